@@ -1,0 +1,53 @@
+# Small helpers so every module folder declares itself in a few lines.
+
+# dentist_module(NAME DEPS dep...): a static library from every .cpp in the
+# calling folder (recursively), exposing the repository root as include path.
+function(dentist_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${M_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# dentist_test(NAME DEPS dep...): one GoogleTest binary from every .cpp in the
+# calling folder, registered test by test with CTest.
+function(dentist_test name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    DENTIST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    DENTIST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# Adds every sub-folder of the calling folder that has a CMakeLists.txt.
+function(dentist_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# dentist_engine_module / dentist_game_module: a module that joins the
+# umbrella target `engine` or `game`.
+function(dentist_engine_module name)
+  dentist_module(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY DENTIST_ENGINE_MODULES ${name})
+endfunction()
+function(dentist_game_module name)
+  dentist_module(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY DENTIST_GAME_MODULES ${name})
+endfunction()
