@@ -17,10 +17,10 @@ function(dentist_module name)
 endfunction()
 
 # dentist_test(NAME DEPS dep...): one GoogleTest binary from every .cpp in the
-# calling folder, registered test by test with CTest.
+# calling folder (not its sub-folders), registered test by test with CTest.
 function(dentist_test name)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE

@@ -1,0 +1,76 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  return ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 &&
+         h <= 16384;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: dentist [--headless] [--frames N] [--screen WxH] [--data-dir DIR] [--lang ko|en]\n"
+         "               [--screenshot FILE.png] [--demo ui|kit]\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  auto fail = [](std::string why) { return ParseResult{std::nullopt, std::move(why)}; };
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    std::string value;
+    bool hasInlineValue = false;
+    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      hasInlineValue = true;
+    }
+    auto take = [&](std::string& out) {
+      if (hasInlineValue) {
+        out = value;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    if (a == "--headless" && !hasInlineValue) {
+      o.headless = true;
+    } else if ((a == "--help" || a == "-h") && !hasInlineValue) {
+      o.help = true;
+    } else if (a == "--frames") {
+      std::string v;
+      if (!take(v) || !ParseInt(v, o.frames) || o.frames < 0)
+        return fail("--frames needs a whole number of frames, 0 or more");
+    } else if (a == "--screen") {
+      std::string v;
+      if (!take(v) || !ParseSize(v, o.screenWidth, o.screenHeight))
+        return fail("--screen needs a size such as 1920x1080");
+    } else if (a == "--data-dir") {
+      if (!take(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+    } else if (a == "--lang") {
+      if (!take(o.lang) || (o.lang != "ko" && o.lang != "en")) return fail("--lang must be ko or en");
+    } else if (a == "--screenshot") {
+      if (!take(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+    } else if (a == "--demo") {
+      if (!take(o.demo) || (o.demo != "ui" && o.demo != "kit")) return fail("--demo must be ui or kit");
+    } else {
+      return fail("unknown option '" + args[i] + "'");
+    }
+  }
+  return {o, ""};
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of the `dentist` program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  int frames = -1;  // -1: run until quit
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  std::string dataDir;  // empty: the default per-user folder
+  std::string lang;     // "", "ko" or "en"
+  std::string screenshot;
+  std::string demo;  // "", "ui", "kit"
+  bool help = false;
+};
+
+struct ParseResult {
+  std::optional<Options> options;
+  std::string error;  // set when options is empty
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

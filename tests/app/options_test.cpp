@@ -1,0 +1,41 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+using app::ParseOptions;
+
+TEST(OptionsTest, AcceptsEveryFlag) {
+  auto r = ParseOptions({"--headless", "--frames", "600", "--screen", "2400x1080", "--data-dir", "/tmp/d",
+                         "--lang=ko", "--screenshot", "a.png", "--demo", "ui"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->headless);
+  EXPECT_EQ(r.options->frames, 600);
+  EXPECT_EQ(r.options->screenWidth, 2400);
+  EXPECT_EQ(r.options->screenHeight, 1080);
+  EXPECT_EQ(r.options->dataDir, "/tmp/d");
+  EXPECT_EQ(r.options->lang, "ko");
+  EXPECT_EQ(r.options->screenshot, "a.png");
+  EXPECT_EQ(r.options->demo, "ui");
+}
+
+TEST(OptionsTest, DefaultsToFullHdWindow) {
+  auto r = ParseOptions({});
+  ASSERT_TRUE(r.options);
+  EXPECT_FALSE(r.options->headless);
+  EXPECT_EQ(r.options->frames, -1);
+  EXPECT_EQ(r.options->screenWidth, 1920);
+  EXPECT_EQ(r.options->screenHeight, 1080);
+}
+
+TEST(OptionsTest, RejectsMalformedInput) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"},          {"--frames", "ten"}, {"--frames", "-3"},     {"--screen", "1920"},
+      {"--screen", "0x0"},   {"--screen", "axb"}, {"--lang", "fr"},       {"--data-dir"},
+      {"--headless=yes"},    {"--bogus"},         {"positional"},         {"--demo", "x"},
+  };
+  for (const auto& args : bad) {
+    auto r = ParseOptions(args);
+    EXPECT_FALSE(r.options) << args[0];
+    EXPECT_FALSE(r.error.empty()) << args[0];
+  }
+}
