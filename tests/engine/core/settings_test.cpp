@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/stored_settings.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SettingsTest : ::testing::Test {
+  std::string dir;
+  void SetUp() override {
+    dir = (fs::temp_directory_path() / ("settings-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+              .string();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Log::SetEcho(false);
+    Log::Clear();
+  }
+  void TearDown() override {
+    SetWriteInterruptionForTests(nullptr);
+    fs::remove_all(dir);
+    Log::SetEcho(true);
+  }
+};
+
+TEST_F(SettingsTest, ValuesSurviveARestart) {
+  StoredSettings::Open(dir);
+  auto& s = StoredSettings::Get();
+  s.SetInt("app_open_count", 3);
+  s.SetFloat("volume", 0.5f);
+  s.SetString("contentsLanguage", "ko");
+  ASSERT_TRUE(s.Save());
+  StoredSettings::Open(dir);
+  auto& t = StoredSettings::Get();
+  EXPECT_EQ(t.GetInt("app_open_count"), 3);
+  EXPECT_FLOAT_EQ(t.GetFloat("volume"), 0.5f);
+  EXPECT_EQ(t.GetString("contentsLanguage"), "ko");
+  EXPECT_EQ(t.GetInt("contentsLanguage", -1), -1) << "a text is not read as a number";
+  EXPECT_EQ(t.GetInt("missing", 7), 7);
+}
+
+TEST_F(SettingsTest, AnInterruptedSaveLeavesThePreviousFileReadable) {
+  StoredSettings::Open(dir);
+  StoredSettings::Get().SetString("policy_agree", "1");
+  ASSERT_TRUE(StoredSettings::Get().Save());
+  std::string big(20000, 'x');  // several write chunks
+  for (const char* stage : {"open", "write", "sync", "rename"}) {
+    StoredSettings::Open(dir);
+    StoredSettings::Get().SetString("policy_agree", "2");
+    StoredSettings::Get().SetString("filler", big);
+    int writes = 0;
+    SetWriteInterruptionForTests([&](const std::string& at, size_t) {
+      if (at == "write") ++writes;
+      return at == stage && (at != "write" || writes == 2);
+    });
+    EXPECT_FALSE(StoredSettings::Get().Save()) << stage;
+    SetWriteInterruptionForTests(nullptr);
+    StoredSettings::Open(dir);
+    EXPECT_EQ(StoredSettings::Get().GetString("policy_agree"), "1") << stage;
+    EXPECT_FALSE(Log::Contains("damaged")) << stage;
+  }
+}
+
+TEST_F(SettingsTest, ADamagedFileIsSetAsideAndDefaultsUsed) {
+  ASSERT_TRUE(WriteFileAtomic(dir + "/settings.json", "{\"a\": {\"type\": \"int\", \"val"));
+  StoredSettings::Open(dir);
+  EXPECT_FALSE(StoredSettings::Get().HasKey("a"));
+  EXPECT_TRUE(Log::Contains("damaged"));
+  EXPECT_TRUE(fs::exists(dir + "/settings.json.damaged"));
+  StoredSettings::Get().SetInt("a", 1);
+  EXPECT_TRUE(StoredSettings::Get().Save());
+}
+
+TEST(ApplicationTest, OpensOnlyAllowedLinkSchemes) {
+  Log::SetEcho(false);
+  Application::ResetForTests();
+  Application::SetHeadless(true);
+  const struct {
+    const char* url;
+    bool opened;
+  } cases[] = {{"https://example.org/privacy", true}, {"market://details?id=x", true},
+               {"MAILTO:help@example.org", true},     {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},        {"intent://x#Intent;end", false},
+               {"no-scheme", false},                  {"https://a.org/\nInjected", false}};
+  for (auto c : cases) EXPECT_EQ(Application::OpenLink(c.url), c.opened) << c.url;
+  EXPECT_EQ(Application::openedLinks().size(), 3u);
+  Log::SetEcho(true);
+}
+
+TEST(PointerTest, PressHoldReleaseAcrossFrames) {
+  Pointer p;
+  p.Press({10, 10});
+  p.BeginFrame();
+  EXPECT_TRUE(p.pressedThisFrame());
+  EXPECT_TRUE(p.held());
+  EXPECT_EQ(p.phase(), PointerPhase::Began);
+  p.Move({20, 10});
+  p.BeginFrame();
+  EXPECT_FALSE(p.pressedThisFrame());
+  EXPECT_EQ(p.phase(), PointerPhase::Moved);
+  EXPECT_EQ(p.delta(), glm::vec2(10, 0));
+  p.BeginFrame();
+  EXPECT_EQ(p.phase(), PointerPhase::Stationary);
+  p.Release({20, 10});
+  p.BeginFrame();
+  EXPECT_TRUE(p.releasedThisFrame());
+  EXPECT_FALSE(p.held());
+  EXPECT_EQ(p.touchCount(), 1);
+  p.BeginFrame();
+  EXPECT_EQ(p.phase(), PointerPhase::None);
+  // A tap inside one frame is both pressed and released.
+  p.Press({1, 1});
+  p.Release({1, 1});
+  p.BeginFrame();
+  EXPECT_TRUE(p.pressedThisFrame());
+  EXPECT_TRUE(p.releasedThisFrame());
+}
+
+}  // namespace
