@@ -1,0 +1,206 @@
+#include "engine/video/video_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace engine {
+
+struct VideoDecoder::Impl {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* video = nullptr;
+  int videoStream = -1;
+  int audioStream = -1;
+  AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;
+  SwsContext* sws = nullptr;
+  double timeBase = 0;
+  double frameDuration = 1.0 / 30;
+  double startTime = 0;
+  // The last picture decoded, kept to answer repeated asks and to decode forward.
+  VideoFrame last;
+  bool eof = false;
+
+  ~Impl() {
+    if (sws) sws_freeContext(sws);
+    if (frame) av_frame_free(&frame);
+    if (packet) av_packet_free(&packet);
+    if (video) avcodec_free_context(&video);
+    if (format) avformat_close_input(&format);
+  }
+
+  // Decodes the next picture into `out`; false at the end of the stream.
+  bool NextPicture(VideoFrame& out) {
+    for (;;) {
+      int r = avcodec_receive_frame(video, frame);
+      if (r == 0) {
+        int64_t pts = frame->best_effort_timestamp;
+        double t = pts == AV_NOPTS_VALUE ? last.time + frameDuration : pts * timeBase - startTime;
+        Convert(out, t);
+        av_frame_unref(frame);
+        return true;
+      }
+      if (r == AVERROR_EOF) return false;
+      if (r != AVERROR(EAGAIN)) return false;
+      if (eof) return false;
+      int rr = av_read_frame(format, packet);
+      if (rr < 0) {
+        eof = true;
+        avcodec_send_packet(video, nullptr);  // drain
+        continue;
+      }
+      if (packet->stream_index == videoStream) avcodec_send_packet(video, packet);
+      av_packet_unref(packet);
+    }
+  }
+
+  void Convert(VideoFrame& out, double t) {
+    int w = frame->width, h = frame->height;
+    sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                               nullptr, nullptr, nullptr);
+    out.width = w;
+    out.height = h;
+    out.time = t;
+    out.rgba.resize(size_t(w) * h * 4);
+    uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
+    int stride[4] = {w * 4, 0, 0, 0};
+    sws_scale(sws, frame->data, frame->linesize, 0, h, dst, stride);
+  }
+
+  void SeekTo(double seconds) {
+    AVStream* s = format->streams[videoStream];
+    int64_t target = int64_t((seconds + startTime) / timeBase);
+    av_seek_frame(format, videoStream, target, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(video);
+    eof = false;
+    last = VideoFrame{};
+    (void)s;
+  }
+};
+
+VideoDecoder::VideoDecoder() = default;
+VideoDecoder::~VideoDecoder() = default;
+
+bool VideoDecoder::isOpen() const { return impl_ && impl_->video; }
+
+bool VideoDecoder::Open(const std::string& path, std::string* error) {
+  impl_ = std::make_unique<Impl>();
+  info_ = {};
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    impl_.reset();
+    return false;
+  };
+  if (avformat_open_input(&impl_->format, path.c_str(), nullptr, nullptr) < 0) return fail("cannot open " + path);
+  if (avformat_find_stream_info(impl_->format, nullptr) < 0) return fail("no stream info in " + path);
+  impl_->videoStream = av_find_best_stream(impl_->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  impl_->audioStream = av_find_best_stream(impl_->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (impl_->videoStream < 0) return fail("no video stream in " + path);
+  AVStream* s = impl_->format->streams[impl_->videoStream];
+  const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
+  if (!codec) return fail("no decoder for " + path);
+  impl_->video = avcodec_alloc_context3(codec);
+  avcodec_parameters_to_context(impl_->video, s->codecpar);
+  impl_->video->thread_count = 2;
+  if (avcodec_open2(impl_->video, codec, nullptr) < 0) return fail("cannot decode " + path);
+  impl_->frame = av_frame_alloc();
+  impl_->packet = av_packet_alloc();
+  impl_->timeBase = av_q2d(s->time_base);
+  impl_->startTime = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time * impl_->timeBase;
+  AVRational rate = s->avg_frame_rate.num ? s->avg_frame_rate : s->r_frame_rate;
+  info_.frameRate = rate.num ? av_q2d(rate) : 30.0;
+  impl_->frameDuration = 1.0 / info_.frameRate;
+  info_.width = s->codecpar->width;
+  info_.height = s->codecpar->height;
+  if (s->duration != AV_NOPTS_VALUE) info_.duration = s->duration * impl_->timeBase;
+  else if (impl_->format->duration != AV_NOPTS_VALUE) info_.duration = impl_->format->duration / double(AV_TIME_BASE);
+  info_.frameCount = s->nb_frames > 0 ? s->nb_frames : int64_t(std::llround(info_.duration * info_.frameRate));
+  info_.hasAudio = impl_->audioStream >= 0;
+  return true;
+}
+
+bool VideoDecoder::FrameAt(double seconds, VideoFrame& out) {
+  if (!isOpen()) return false;
+  Impl& d = *impl_;
+  seconds = std::clamp(seconds, 0.0, std::max(0.0, info_.duration - d.frameDuration * 0.5));
+  const double eps = d.frameDuration * 0.01;
+  bool haveLast = d.last.time >= 0;
+  // The cached picture is still the one on screen.
+  if (haveLast && seconds + eps >= d.last.time && seconds < d.last.time + d.frameDuration - eps) {
+    out = d.last;
+    return true;
+  }
+  // Decode forward when the target is a little ahead; else seek back first.
+  if (!haveLast || seconds < d.last.time || seconds > d.last.time + 2.0) d.SeekTo(seconds);
+  VideoFrame pic;
+  bool any = false;
+  while (d.NextPicture(pic)) {
+    any = true;
+    d.last = pic;
+    if (pic.time + d.frameDuration - eps > seconds) break;
+  }
+  if (!any && d.last.time < 0) return false;
+  out = d.last;
+  return true;
+}
+
+bool VideoDecoder::DecodeAudio(DecodedAudio& out) {
+  if (!impl_ || impl_->audioStream < 0) return false;
+  // A second demuxer so the picture's read position is untouched.
+  AVFormatContext* fmt = nullptr;
+  if (avformat_open_input(&fmt, impl_->format->url, nullptr, nullptr) < 0) return false;
+  avformat_find_stream_info(fmt, nullptr);
+  AVStream* s = fmt->streams[impl_->audioStream];
+  const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
+  AVCodecContext* ctx = codec ? avcodec_alloc_context3(codec) : nullptr;
+  bool ok = ctx && avcodec_parameters_to_context(ctx, s->codecpar) >= 0 && avcodec_open2(ctx, codec, nullptr) >= 0;
+  SwrContext* swr = nullptr;
+  if (ok) {
+    AVChannelLayout outLayout;
+    int channels = std::min(2, ctx->ch_layout.nb_channels > 0 ? ctx->ch_layout.nb_channels : 1);
+    av_channel_layout_default(&outLayout, channels);
+    ok = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, ctx->sample_rate, &ctx->ch_layout,
+                             ctx->sample_fmt, ctx->sample_rate, 0, nullptr) >= 0 &&
+         swr_init(swr) >= 0;
+    out.sampleRate = ctx->sample_rate;
+    out.channels = channels;
+    out.samples.clear();
+  }
+  AVPacket* pkt = av_packet_alloc();
+  AVFrame* fr = av_frame_alloc();
+  auto drain = [&] {
+    while (avcodec_receive_frame(ctx, fr) == 0) {
+      int maxOut = swr_get_out_samples(swr, fr->nb_samples);
+      size_t at = out.samples.size();
+      out.samples.resize(at + size_t(maxOut) * out.channels);
+      uint8_t* dst = reinterpret_cast<uint8_t*>(out.samples.data() + at);
+      int n = swr_convert(swr, &dst, maxOut, const_cast<const uint8_t**>(fr->extended_data), fr->nb_samples);
+      out.samples.resize(at + size_t(std::max(0, n)) * out.channels);
+      av_frame_unref(fr);
+    }
+  };
+  while (ok && av_read_frame(fmt, pkt) >= 0) {
+    if (pkt->stream_index == impl_->audioStream && avcodec_send_packet(ctx, pkt) >= 0) drain();
+    av_packet_unref(pkt);
+  }
+  if (ok) {
+    avcodec_send_packet(ctx, nullptr);
+    drain();
+  }
+  av_frame_free(&fr);
+  av_packet_free(&pkt);
+  if (swr) swr_free(&swr);
+  if (ctx) avcodec_free_context(&ctx);
+  avformat_close_input(&fmt);
+  return ok && !out.samples.empty();
+}
+
+}  // namespace engine

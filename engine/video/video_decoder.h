@@ -1,0 +1,57 @@
+#pragma once
+// Decodes one video file with FFmpeg: stream facts, the picture shown at a
+// given time (as RGBA), and the whole sound track as 16-bit samples. Not
+// thread-safe: one thread at a time uses a decoder.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct VideoStreamInfo {
+  int width = 0;
+  int height = 0;
+  double duration = 0;   // seconds
+  double frameRate = 0;  // frames per second
+  int64_t frameCount = 0;
+  bool hasAudio = false;
+};
+
+struct VideoFrame {
+  int width = 0;
+  int height = 0;
+  double time = -1;  // presentation time of this picture, seconds
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+};
+
+struct DecodedAudio {
+  int sampleRate = 0;
+  int channels = 0;
+  std::vector<int16_t> samples;  // interleaved
+};
+
+class VideoDecoder {
+ public:
+  VideoDecoder();
+  ~VideoDecoder();
+  VideoDecoder(const VideoDecoder&) = delete;
+  VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+  // Opens a file; false with a reason on failure.
+  bool Open(const std::string& path, std::string* error);
+  bool isOpen() const;
+  const VideoStreamInfo& info() const { return info_; }
+  // The picture on screen at `seconds` (clamped to the stream). Decodes forward
+  // from the last picture when it can, else seeks to the keyframe before.
+  bool FrameAt(double seconds, VideoFrame& out);
+  // The whole sound track, resampled to 16-bit interleaved at its own rate.
+  bool DecodeAudio(DecodedAudio& out);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  VideoStreamInfo info_;
+};
+
+}  // namespace engine

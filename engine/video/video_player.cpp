@@ -1,0 +1,244 @@
+#include "engine/video/video_player.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+// One decoding thread per prepared player. It opens the file, then decodes
+// the picture for the latest requested time. The main thread only posts
+// requests and picks up results under the lock.
+struct VideoPlayer::Worker {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::thread thread;
+  VideoDecoder decoder;  // used by the thread, or by the main thread under decodeMutex
+  std::mutex decodeMutex;
+  std::string path;
+  bool quit = false;
+  // Prepare result.
+  bool opened = false, failed = false;
+  std::string error;
+  VideoStreamInfo info;
+  DecodedAudio audio;
+  // Picture requests and results.
+  double wantTime = -1;
+  bool havePicture = false;
+  VideoFrame picture;
+
+  explicit Worker(std::string p) : path(std::move(p)) {
+    thread = std::thread([this] { Run(); });
+  }
+  ~Worker() {
+    {
+      std::lock_guard l(mutex);
+      quit = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+
+  void Run() {
+    std::string why;
+    bool ok;
+    DecodedAudio a;
+    {
+      std::lock_guard d(decodeMutex);
+      ok = decoder.Open(path, &why);
+      if (ok && decoder.info().hasAudio) decoder.DecodeAudio(a);
+    }
+    {
+      std::lock_guard l(mutex);
+      opened = ok;
+      failed = !ok;
+      error = why;
+      if (ok) info = decoder.info();
+      audio = std::move(a);
+    }
+    if (!ok) return;
+    std::unique_lock l(mutex);
+    while (!quit) {
+      wake.wait(l, [&] { return quit || wantTime >= 0; });
+      if (quit) break;
+      double t = wantTime;
+      wantTime = -1;
+      l.unlock();
+      VideoFrame f;
+      bool got;
+      {
+        std::lock_guard d(decodeMutex);
+        got = decoder.FrameAt(t, f);
+      }
+      l.lock();
+      if (got) {
+        picture = std::move(f);
+        havePicture = true;
+      }
+    }
+  }
+
+  void Request(double t) {
+    {
+      std::lock_guard l(mutex);
+      wantTime = t;
+    }
+    wake.notify_one();
+  }
+};
+
+VideoPlayer::VideoPlayer() = default;
+VideoPlayer::~VideoPlayer() = default;
+
+void VideoPlayer::SetUrl(std::string path) {
+  if (path == url_) return;
+  Unprepare();
+  url_ = std::move(path);
+}
+
+void VideoPlayer::Unprepare() {
+  worker_.reset();
+  prepared_ = preparing_ = playing_ = playWhenPrepared_ = startPending_ = false;
+  info_ = {};
+  audio_ = {};
+  picture_ = {};
+  time_ = 0;
+}
+
+void VideoPlayer::StartPrepare() {
+  if (preparing_ || prepared_) return;
+  if (url_.empty()) {
+    error_ = "no video to prepare";
+    Log::Warning("VideoPlayer: " + error_);
+    return;
+  }
+  error_.clear();
+  preparing_ = true;
+  worker_ = std::make_unique<Worker>(url_);
+}
+
+void VideoPlayer::Prepare() { StartPrepare(); }
+
+void VideoPlayer::Play() {
+  if (!prepared_) {
+    playWhenPrepared_ = true;
+    StartPrepare();
+    return;
+  }
+  if (!playing_) {
+    playing_ = true;
+    startPending_ = true;
+  }
+}
+
+void VideoPlayer::Pause() {
+  playWhenPrepared_ = false;
+  playing_ = false;
+}
+
+void VideoPlayer::Stop() { Unprepare(); }
+
+void VideoPlayer::SetTime(double seconds) {
+  time_ = std::max(0.0, prepared_ ? std::min(seconds, info_.duration) : seconds);
+}
+
+int64_t VideoPlayer::frame() const {
+  return info_.frameRate > 0 ? int64_t(std::floor(time_ * info_.frameRate + 1e-6)) : 0;
+}
+
+void VideoPlayer::SetFrame(int64_t f) {
+  if (info_.frameRate > 0) SetTime(double(f) / info_.frameRate);
+}
+
+void VideoPlayer::OnWake() {
+  if (playOnWake && !url_.empty()) Play();
+}
+
+void VideoPlayer::OnFrame(float dt) {
+  if (preparing_ && worker_) {
+    bool opened, failed;
+    std::string why;
+    {
+      std::lock_guard l(worker_->mutex);
+      opened = worker_->opened;
+      failed = worker_->failed;
+      if (opened) {
+        info_ = worker_->info;
+        audio_ = std::move(worker_->audio);
+      }
+      why = worker_->error;
+    }
+    if (failed) {
+      preparing_ = false;
+      playWhenPrepared_ = false;
+      worker_.reset();
+      error_ = why;
+      Log::Error("VideoPlayer: " + why);
+      if (onError) onError(*this, why);
+      return;
+    }
+    if (opened) {
+      preparing_ = false;
+      prepared_ = true;
+      time_ = std::min(time_, info_.duration);
+      if (onPrepared) onPrepared(*this);
+      if (playWhenPrepared_ && prepared_) {
+        playWhenPrepared_ = false;
+        playing_ = true;
+        startPending_ = true;
+      }
+    }
+    return;  // playback begins on the next frame
+  }
+  if (!prepared_ || !playing_) return;
+  if (startPending_) {
+    startPending_ = false;
+    if (onStarted) onStarted(*this);
+    if (!playing_) return;
+  }
+  time_ += double(dt) * speed_;
+  if (time_ >= info_.duration) {
+    if (isLooping) {
+      time_ = info_.duration > 0 ? std::fmod(time_, info_.duration) : 0;
+    } else {
+      time_ = info_.duration;
+      playing_ = false;
+    }
+    if (onEndReached) onEndReached(*this);
+  }
+}
+
+void VideoPlayer::OnLateFrame(float) {
+  if (!prepared_ || !worker_) return;
+  if (decodePictures && (playing_ || std::abs(picture_.time - time_) > 1.0 / std::max(1.0, info_.frameRate)))
+    worker_->Request(time_);
+  bool fresh = false;
+  {
+    std::lock_guard l(worker_->mutex);
+    if (worker_->havePicture) {
+      picture_ = std::move(worker_->picture);
+      worker_->havePicture = false;
+      fresh = true;
+    }
+  }
+  if (fresh && onPicture) onPicture(picture_);
+}
+
+const VideoFrame* VideoPlayer::CurrentPicture(bool wait) {
+  if (!prepared_ || !worker_) return picture_.time >= 0 ? &picture_ : nullptr;
+  double step = 1.0 / std::max(1.0, info_.frameRate);
+  bool stale = picture_.time < 0 || time_ < picture_.time - 1e-6 || time_ >= picture_.time + step;
+  if (wait && stale) {
+    std::lock_guard d(worker_->decodeMutex);
+    VideoFrame f;
+    if (worker_->decoder.FrameAt(time_, f)) {
+      picture_ = std::move(f);
+      if (onPicture) onPicture(picture_);
+    }
+  }
+  return picture_.time >= 0 ? &picture_ : nullptr;
+}
+
+void VideoPlayer::OnDestroyed() { worker_.reset(); }
+
+}  // namespace engine

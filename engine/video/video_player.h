@@ -1,0 +1,101 @@
+#pragma once
+// The video player component: a file to play, prepared in the background,
+// played with game time, seekable, with prepared / started / end-reached
+// notifications delivered on the main thread.
+//
+// Pictures are decoded off the main thread when a picture is wanted (a
+// window shows it); headless runs decode only when someone asks for the
+// current picture (a screenshot), so long videos cost nothing to "play".
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/core/component.h"
+#include "engine/video/video_decoder.h"
+
+namespace engine {
+
+// How the picture is fitted into the target.
+enum class VideoFit { NoScaling, FitVertically, FitHorizontally, FitInside, FitOutside, Stretch };
+
+class VideoPlayer : public Named<VideoPlayer> {
+ public:
+  VideoPlayer();
+  ~VideoPlayer() override;
+
+  // The file to play. Changing it unprepares the player.
+  const std::string& url() const { return url_; }
+  void SetUrl(std::string path);
+
+  bool isLooping = false;
+  bool playOnWake = false;
+  VideoFit fit = VideoFit::FitInside;
+  // When true, pictures are decoded while playing (set by whatever draws them).
+  bool decodePictures = false;
+
+  void Prepare();
+  bool isPrepared() const { return prepared_; }
+  // Plays from the current time; prepares first when needed.
+  void Play();
+  void Pause();
+  // Stops, rewinds and unprepares.
+  void Stop();
+  bool isPlaying() const { return playing_; }
+  bool isPaused() const { return prepared_ && !playing_; }
+
+  double time() const { return time_; }
+  void SetTime(double seconds);
+  int64_t frame() const;
+  void SetFrame(int64_t frame);
+  double length() const { return prepared_ ? info_.duration : 0; }
+  int64_t frameCount() const { return prepared_ ? info_.frameCount : 0; }
+  double frameRate() const { return info_.frameRate; }
+  int width() const { return info_.width; }
+  int height() const { return info_.height; }
+  float playbackSpeed() const { return speed_; }
+  void SetPlaybackSpeed(float s) { speed_ = s < 0 ? 0 : s; }
+  // The reason of the last failed prepare; empty when none.
+  const std::string& error() const { return error_; }
+
+  std::function<void(VideoPlayer&)> onPrepared;
+  std::function<void(VideoPlayer&)> onStarted;
+  std::function<void(VideoPlayer&)> onEndReached;
+  std::function<void(VideoPlayer&, const std::string&)> onError;
+  // Called on the main thread with each new picture (uploads happen here).
+  std::function<void(const VideoFrame&)> onPicture;
+
+  // The picture for the current time. With wait, decodes it now if needed.
+  const VideoFrame* CurrentPicture(bool wait);
+
+  // The sound track, decoded when the player was prepared (empty without one).
+  const DecodedAudio& audio() const { return audio_; }
+
+  void OnWake() override;
+  void OnFrame(float dt) override;
+  void OnLateFrame(float dt) override;
+  void OnDestroyed() override;
+
+ private:
+  struct Worker;
+  void StartPrepare();
+  void Unprepare();
+
+  std::string url_;
+  bool prepared_ = false;
+  bool preparing_ = false;
+  bool playing_ = false;
+  bool playWhenPrepared_ = false;
+  bool startPending_ = false;
+  double time_ = 0;
+  float speed_ = 1;
+  std::string error_;
+  VideoStreamInfo info_;
+  DecodedAudio audio_;
+  VideoFrame picture_;
+  std::unique_ptr<Worker> worker_;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/video/video_player.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+// Two seconds: red for the first, blue for the second, with a tone.
+const std::string& RedBlueClip() {
+  static std::string path = [] {
+    std::string p = (fs::temp_directory_path() / ("redblue-" + std::to_string(::getpid()) + ".mp4")).string();
+    std::string cmd =
+        "ffmpeg -loglevel error -y -f lavfi -i color=c=red:s=64x48:r=30:d=1 -f lavfi -i color=c=blue:s=64x48:r=30:d=1 "
+        "-f lavfi -i sine=f=440:d=2 -filter_complex '[0:v][1:v]concat=n=2:v=1[v]' -map '[v]' -map 2:a "
+        "-c:v libx264 -g 15 -pix_fmt yuv420p -c:a aac -shortest " + p;
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return p;
+  }();
+  return path;
+}
+
+struct VideoPlayerTest : ::testing::Test {
+  Runtime rt;
+  VideoPlayer* player = nullptr;
+  int prepared = 0, started = 0, ended = 0;
+
+  void SetUp() override {
+    player = SceneObject::Create("video")->Add<VideoPlayer>();
+    player->onPrepared = [&](VideoPlayer&) { ++prepared; };
+    player->onStarted = [&](VideoPlayer&) { ++started; };
+    player->onEndReached = [&](VideoPlayer&) { ++ended; };
+  }
+  // Steps frames until the player is prepared (the worker opens the file).
+  void StepUntilPrepared() {
+    for (int i = 0; i < 600 && !player->isPrepared(); ++i) {
+      rt.Step(kDt);
+      if (!player->isPrepared()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(player->isPrepared()) << player->error();
+  }
+  glm::u8vec4 CenterColor() {
+    const VideoFrame* f = player->CurrentPicture(true);
+    EXPECT_NE(f, nullptr);
+    if (!f) return {};
+    size_t i = (size_t(f->height / 2) * f->width + f->width / 2) * 4;
+    return {f->rgba[i], f->rgba[i + 1], f->rgba[i + 2], f->rgba[i + 3]};
+  }
+};
+
+TEST_F(VideoPlayerTest, PreparesInTheBackgroundAndReportsTheStream) {
+  player->SetUrl(RedBlueClip());
+  player->Prepare();
+  EXPECT_FALSE(player->isPrepared());
+  StepUntilPrepared();
+  EXPECT_EQ(prepared, 1);
+  EXPECT_NEAR(player->length(), 2.0, 0.05);
+  EXPECT_EQ(player->width(), 64);
+  EXPECT_NEAR(player->frameRate(), 30, 0.01);
+  EXPECT_NEAR(double(player->frameCount()), 60, 1);
+  EXPECT_GT(player->audio().samples.size(), 0u);
+  EXPECT_EQ(player->audio().sampleRate, 44100);
+}
+
+TEST_F(VideoPlayerTest, PlaysWithGameTimeAndShowsThePictureOfTheTime) {
+  player->SetUrl(RedBlueClip());
+  player->Play();
+  StepUntilPrepared();
+  rt.Step(kDt);  // started
+  EXPECT_EQ(started, 1);
+  for (int i = 0; i < 30; ++i) rt.Step(kDt);
+  EXPECT_NEAR(player->time(), 0.5, 0.02);
+  glm::u8vec4 c = CenterColor();
+  EXPECT_GT(c.r, 200);
+  EXPECT_LT(c.b, 60);
+  player->SetTime(1.5);
+  c = CenterColor();
+  EXPECT_LT(c.r, 60);
+  EXPECT_GT(c.b, 200);
+  EXPECT_EQ(player->frame(), 45);
+}
+
+TEST_F(VideoPlayerTest, PausesHoldTimeAndTheEndIsReportedOnce) {
+  player->SetUrl(RedBlueClip());
+  player->Play();
+  StepUntilPrepared();
+  for (int i = 0; i < 60; ++i) rt.Step(kDt);
+  player->Pause();
+  double t = player->time();
+  for (int i = 0; i < 30; ++i) rt.Step(kDt);
+  EXPECT_EQ(player->time(), t);
+  player->Play();
+  player->SetPlaybackSpeed(2);
+  for (int i = 0; i < 60; ++i) rt.Step(kDt);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_NEAR(player->time(), player->length(), 1e-9);
+}
+
+TEST_F(VideoPlayerTest, LoopingWrapsAndReportsEachPass) {
+  player->SetUrl(RedBlueClip());
+  player->isLooping = true;
+  player->Play();
+  StepUntilPrepared();
+  for (int i = 0; i < 60 * 5; ++i) rt.Step(kDt);
+  EXPECT_EQ(ended, 2);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_LT(player->time(), 2.0);
+}
+
+TEST_F(VideoPlayerTest, AMissingFileIsReportedNotPrepared) {
+  Log::SetEcho(false);
+  std::string err;
+  player->onError = [&](VideoPlayer&, const std::string& e) { err = e; };
+  player->SetUrl("/nonexistent/video.mp4");
+  player->Play();
+  for (int i = 0; i < 100 && err.empty(); ++i) {
+    rt.Step(kDt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FALSE(player->isPrepared());
+  EXPECT_NE(err.find("cannot open"), std::string::npos);
+  EXPECT_EQ(prepared, 0);
+  Log::SetEcho(true);
+}
+
+}  // namespace
