@@ -1,0 +1,202 @@
+#include "engine/render/sprite_cache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/render/render_internal.h"
+
+namespace engine {
+
+namespace {
+
+const std::vector<int>& Buckets() {
+  static const std::vector<int> buckets = [] {
+    std::vector<int> b;
+    for (int k = 0;; ++k) {
+      int v = int(std::lround(8.0 * std::pow(2.0, k / 4.0)));
+      if (v >= 4096) {
+        b.push_back(4096);
+        break;
+      }
+      if (b.empty() || v > b.back()) b.push_back(v);
+    }
+    return b;
+  }();
+  return buckets;
+}
+
+bool EndsWithNoCase(const std::string& s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i]) return false;
+  return true;
+}
+
+bool LooksLikeSvg(std::string_view bytes) {
+  std::string_view head = bytes.substr(0, 4096);
+  return head.find("<svg") != std::string_view::npos;
+}
+
+}  // namespace
+
+bool IsSvgPath(const std::string& path) { return EndsWithNoCase(path, ".svg"); }
+
+std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) {
+    Log::Error("Cannot read picture " + name + ": " + SDL_GetError());
+    return nullptr;
+  }
+  bool svg = IsSvgPath(name) || LooksLikeSvg(bytes);
+  SDL_Surface* s = nullptr;
+  if (svg)
+    s = (width > 0 || height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
+  else
+    s = IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
+  PixelBuffer px;
+  bool ok = s && render_detail::SurfaceToPixels(s, px) && !px.empty();
+  if (s) SDL_FreeSurface(s);
+  if (!ok) {
+    Log::Error("Cannot decode picture " + name + ": " + IMG_GetError());
+    return nullptr;
+  }
+  auto t = Texture::FromPixels(std::move(px), true);
+  if (t) t->SetName(name);
+  return t;
+}
+
+SpriteCache& SpriteCache::Shared() {
+  static auto* cache = new SpriteCache();  // textures may outlive static destruction order
+  return *cache;
+}
+
+int SpriteCache::SizeBucket(int pixels) {
+  const auto& b = Buckets();
+  auto it = std::lower_bound(b.begin(), b.end(), pixels);
+  return it == b.end() ? b.back() : *it;
+}
+
+void SpriteCache::AddSearchFolder(std::string folder) {
+  if (defaultFolders_) folders_.clear(), defaultFolders_ = false;
+  folders_.push_back(std::move(folder));
+}
+
+void SpriteCache::ClearSearchFolders() {
+  folders_.clear();
+  defaultFolders_ = false;
+}
+
+void SpriteCache::Clear() {
+  textures_.clear();
+  naturalSizes_.clear();
+  failed_.clear();
+}
+
+void SpriteCache::AddSource(const std::string& path, std::string bytes) {
+  sources_[path] = std::move(bytes);
+  std::string prefix = path + "@";
+  for (auto it = textures_.begin(); it != textures_.end();)
+    it = it->first.compare(0, prefix.size(), prefix) == 0 ? textures_.erase(it) : std::next(it);
+  naturalSizes_.erase(path);
+  failed_.erase(path);
+}
+
+bool SpriteCache::ReadBytes(const std::string& path, std::string& out, std::string& resolved) {
+  if (auto it = sources_.find(path); it != sources_.end()) {
+    out = it->second;
+    resolved = path;
+    return true;
+  }
+  std::vector<std::string> candidates;
+  if (!path.empty() && path[0] == '/') {
+    candidates.push_back(path);
+  } else {
+    std::vector<std::string> folders = folders_;
+    if (defaultFolders_) folders = {Application::dataPath(), ""};
+    for (const auto& f : folders)
+      candidates.push_back(f.empty() ? path : (f.back() == '/' ? f + path : f + "/" + path));
+  }
+  for (const auto& c : candidates)
+    if (auto bytes = ReadFile(c)) {
+      out = std::move(*bytes);
+      resolved = c;
+      return true;
+    }
+  return false;
+}
+
+std::shared_ptr<Texture> SpriteCache::Decode(const std::string& path, int longerSide) {
+  if (failed_.count(path)) return nullptr;
+  std::string bytes, resolved;
+  if (!ReadBytes(path, bytes, resolved)) {
+    Log::Error("Picture not found: " + path);
+    failed_[path] = true;
+    return nullptr;
+  }
+  int w = 0, h = 0;
+  if (longerSide > 0) {
+    glm::ivec2 n = NaturalSize(path);
+    if (n.x <= 0 || n.y <= 0) return nullptr;
+    if (n.x >= n.y)
+      w = longerSide, h = std::max(1, int(std::lround(double(longerSide) * n.y / n.x)));
+    else
+      h = longerSide, w = std::max(1, int(std::lround(double(longerSide) * n.x / n.y)));
+  }
+  decodes_++;
+  auto t = DecodePicture(bytes, path, w, h);
+  if (!t) {
+    failed_[path] = true;
+    return nullptr;
+  }
+  t->SetName(longerSide > 0 ? path + "@" + std::to_string(longerSide) : path);
+  return t;
+}
+
+glm::ivec2 SpriteCache::NaturalSize(const std::string& path) {
+  if (auto it = naturalSizes_.find(path); it != naturalSizes_.end()) return it->second;
+  auto t = LoadTexture(path);
+  return t ? t->size() : glm::ivec2(0);
+}
+
+std::shared_ptr<Texture> SpriteCache::LoadTexture(const std::string& path) {
+  std::string key = path + "@0";
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture;
+  auto t = Decode(path, 0);
+  if (!t) return nullptr;
+  textures_[key] = Entry{t};
+  naturalSizes_[path] = t->size();
+  return t;
+}
+
+std::shared_ptr<Texture> SpriteCache::LoadTextureForSize(const std::string& path, int longerSidePixels) {
+  if (!IsSvgPath(path) && !sources_.count(path)) return LoadTexture(path);
+  if (sources_.count(path) && !LooksLikeSvg(sources_[path])) return LoadTexture(path);
+  int bucket = SizeBucket(std::max(1, longerSidePixels));
+  std::string key = path + "@" + std::to_string(bucket);
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture;
+  auto t = Decode(path, bucket);
+  if (!t) return nullptr;
+  textures_[key] = Entry{t};
+  return t;
+}
+
+std::shared_ptr<Sprite> SpriteCache::LoadSprite(const std::string& path, const SpriteOptions& options) {
+  auto t = LoadTexture(path);
+  if (!t) return nullptr;
+  auto s = std::make_shared<Sprite>(t, options.pixelsPerUnit);
+  s->name = path;
+  s->pivot = options.pivot;
+  if (options.size.x > 0 && options.size.y > 0) s->size = options.size;
+  s->sourcePath = path;
+  s->vector = IsSvgPath(path) || (sources_.count(path) && LooksLikeSvg(sources_[path]));
+  return s;
+}
+
+}  // namespace engine
