@@ -1,0 +1,58 @@
+#pragma once
+// UI pictures: Image shows a sprite (or a flat colour without one) over its
+// object's rectangle, whole or filled part-way (progress bars, timers, wipes);
+// RawImage shows a whole texture or render target (a video frame, a paint
+// surface) with a uv rectangle. Colour and opacity tint the picture.
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "engine/render/graphic.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+enum class ImageKind {
+  Simple,  // the sprite stretched over the rectangle
+  Filled,  // only the part given by fillAmount, swept by fillMethod
+};
+
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Named<Image, Graphic> {
+ public:
+  std::shared_ptr<Sprite> sprite;  // none: a flat rectangle in `color`
+  ImageKind kind = ImageKind::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom,
+  // 1 top. Radial: the edge whose centre line the sweep starts from, 0 bottom,
+  // 1 right, 2 top, 3 left.
+  int fillOrigin = 0;
+  float fillAmount = 1;       // 0..1
+  bool fillClockwise = true;  // radial sweeps
+  // Shrinks the drawn picture inside the rectangle to keep the sprite's aspect.
+  bool preserveAspect = false;
+
+  // Makes the rectangle the sprite's authored size (anchors collapse to the
+  // anchor minimum so the size is absolute). Nothing without a sprite.
+  void SetNativeSize();
+  // The rectangle actually covered (after preserveAspect), in local space.
+  Rect2 DrawnRect() const;
+
+  void Populate(DrawList& list) override;
+};
+
+class RawImage : public Named<RawImage, Graphic> {
+ public:
+  std::shared_ptr<Texture> texture;  // a texture or a render target
+  glm::vec2 uvMin{0, 0}, uvMax{1, 1};
+
+  // Makes the rectangle the texture's size in pixels.
+  void SetNativeSize();
+  void Populate(DrawList& list) override;
+};
+
+// Pixels on the target per local unit along x and y under `toPixels` (for
+// picking sharp raster sizes).
+glm::vec2 PixelScaleOf(const glm::mat4& toPixels);
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+UiSystem::UiSystem(Runtime& runtime) : events_(runtime) {
+  RegisterRenderLayer(&cameraLayer_);
+  RegisterRenderLayer(&screenLayer_);
+}
+
+UiSystem::~UiSystem() {
+  UnregisterRenderLayer(&screenLayer_);
+  UnregisterRenderLayer(&cameraLayer_);
+}
+
+}  // namespace engine
