@@ -2,7 +2,9 @@
 // frame loop in a window or headless.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +18,10 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/stored_settings.h"
+#include "engine/net/http_client.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/demo_ui.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 
@@ -54,12 +60,29 @@ glm::vec2 ToScreen(int x, int y, float scale, int screenHeight) {
   return {float(x) / scale, float(screenHeight) - float(y) / scale};
 }
 
+// Headless frames advance a fixed 1/60 s. The picture is drawn only when a
+// screenshot is asked for: after the last frame, by the same drawing code a
+// window uses.
 int RunHeadless(engine::Runtime& rt, const app::Options& o) {
+  std::unique_ptr<engine::Renderer> renderer;
+  if (!o.screenshot.empty()) {
+    renderer = engine::Renderer::CreateOffscreen(o.screenWidth, o.screenHeight);
+    if (!renderer) {
+      std::fprintf(stderr, "dentist: no off-screen renderer for the screenshot\n");
+      return 1;
+    }
+  }
   const float dt = 1.f / 60.f;
-  for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-    rt.Step(dt);
+  int frames = o.frames;
+  if (frames < 0 && !o.screenshot.empty()) frames = 1;
+  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    bool last = frames >= 0 && frame + 1 == frames;
+    rt.UpdateFrame(dt);
+    if (last && renderer) renderer->DrawFrame();
+    rt.FinishFrame();
     if (rt.quitRequested()) break;
   }
+  if (renderer && !renderer->SaveScreenshot(o.screenshot)) return 1;
   return 0;
 }
 
@@ -75,8 +98,12 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
     engine::Log::Warning(std::string("No window (") + SDL_GetError() + "); running headless");
     return RunHeadless(rt, o);
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateForWindow(window);
+  if (!renderer) {
+    SDL_DestroyWindow(window);
+    return RunHeadless(rt, o);
+  }
+  renderer->SetLogicalSize(o.screenWidth, o.screenHeight);
   engine::Application::SetLinkOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
   using Clock = std::chrono::steady_clock;
@@ -107,9 +134,10 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
     float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
     last = now;
     rt.UpdateFrame(dt);
-    SDL_SetRenderDrawColor(renderer, 250, 240, 230, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    renderer->DrawFrame();
+    bool last = o.frames >= 0 && frame + 1 == o.frames;
+    if (last && !o.screenshot.empty()) renderer->SaveScreenshot(o.screenshot);
+    renderer->Present();
     rt.FinishFrame();
     if (rt.quitRequested()) running = false;
     int fps = engine::Application::targetFrameRate();
@@ -119,7 +147,7 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
-  SDL_DestroyRenderer(renderer);
+  renderer.reset();
   SDL_DestroyWindow(window);
   return 0;
 }
@@ -143,7 +171,11 @@ int main(int argc, char** argv) {
 
   engine::Runtime rt;
   rt.SetScreenSize(o.screenWidth, o.screenHeight);
+  engine::UiSystem ui(rt);
+  engine::HttpClient http;
+  rt.AddSystem(&http);
   BuildBootScene(rt);
+  if (o.demo == "ui") engine::BuildUiDemo(rt);
 
   int code;
   if (o.headless) {

@@ -252,8 +252,16 @@ Renderer* Renderer::Device() {
   return g_fallback;
 }
 
+void Renderer::SetLogicalSize(int width, int height) {
+  if (surface_) return;
+  logicalWidth_ = width;
+  logicalHeight_ = height;
+  SDL_RenderSetLogicalSize(renderer_, width, height);
+}
+
 int Renderer::width() const {
   if (surface_) return surface_->w;
+  if (logicalWidth_ > 0) return logicalWidth_;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   return w;
@@ -261,6 +269,7 @@ int Renderer::width() const {
 
 int Renderer::height() const {
   if (surface_) return surface_->h;
+  if (logicalHeight_ > 0) return logicalHeight_;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   return h;

@@ -85,6 +85,9 @@ class Renderer {
   glm::ivec2 size() const { return {width(), height()}; }
   // Off-screen only: a new surface of that size (contents cleared).
   bool Resize(int width, int height);
+  // Windows: the game draws at this size and SDL scales it to the window
+  // (a 1920x1080 screen shown in a smaller window). 0x0 turns it off.
+  void SetLogicalSize(int width, int height);
   // A number unique to this renderer for the run.
   uint64_t serial() const { return serial_; }
   SDL_Renderer* sdl() const { return renderer_; }
@@ -133,6 +136,7 @@ class Renderer {
   SDL_Surface* surface_ = nullptr;
   uint64_t serial_ = 0;
   bool worldLayerEnabled_ = true;
+  int logicalWidth_ = 0, logicalHeight_ = 0;
   FrameStats stats_;
   std::unique_ptr<State> state_;
 };
