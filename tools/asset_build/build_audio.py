@@ -117,6 +117,8 @@ def line_jobs(rows, tools, versions):
                 outputs = [f"Audio/Lines/{code.upper()}/{o}Patient/{name}.wav" for o in owners]
             elif kind == "title":
                 outputs = [f"Audio/Title/{code}_{name}.wav"]
+            elif kind == "video":
+                outputs = [f"Videos/Voices/{name}_{code}.wav"]
             elif kind == "path":
                 folder = row["owners"].strip("/")
                 if any(p in ("", ".", "..") for p in folder.split("/")):

@@ -94,6 +94,8 @@ std::vector<fs::path> LineFiles(const std::vector<std::string>& row, const std::
     out.push_back(fs::path("Audio/Title") / (code + "_" + name + ".wav"));
   } else if (kind == "path") {
     out.push_back(fs::path("Audio/Lines") / code / row[1] / (name + ".wav"));
+  } else if (kind == "video") {
+    out.push_back(fs::path("Videos/Voices") / (name + "_" + code + ".wav"));
   }
   return out;
 }
