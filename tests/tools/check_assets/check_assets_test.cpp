@@ -1,0 +1,84 @@
+// The content check over the real assets and over a folder of broken ones.
+#include "tools/check_assets/check_assets.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/prefab/type_registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Lamp : public engine::Named<Lamp> {
+ public:
+  int brightness = 0;
+  engine::Ref<engine::SceneObject> bulb;
+  static inline int woken = 0;
+  void OnWake() override { ++woken; }
+};
+
+}  // namespace
+
+ENGINE_COMPONENT(Lamp) { type.Field("brightness", &Lamp::brightness).Field("bulb", &Lamp::bulb); }
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+TEST(CheckAssetsTest, TheGamesAssetsHaveNoFaults) {
+  engine::Log::SetEcho(false);
+  std::string assets = std::string(DENTIST_SOURCE_DIR) + "/assets";
+  tools::CheckReport r = tools::CheckAssets(assets, {assets, std::string(DENTIST_BINARY_DIR) + "/generated"});
+  EXPECT_TRUE(r.faults.empty()) << Joined(r.faults);
+}
+
+TEST(CheckAssetsTest, ReportsEveryFaultOfEveryDocument) {
+  engine::Log::SetEcho(false);
+  fs::path dir = fs::temp_directory_path() / ("check_assets_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  auto put = [&](const std::string& rel, const std::string& text) {
+    ASSERT_TRUE(engine::WriteFileAtomic((dir / rel).string(), text));
+  };
+  put("prefabs/lamp.json", R"({"prefab": 1, "root": {"name": "Lamp", "components": [
+      {"type": "Lamp", "fields": {"brightness": 3, "bulb": "Bulb"}}], "children": [{"name": "Bulb"}]}})");
+  put("scenes/Room.json", R"({"scene": 1, "objects": [{"instance": "prefabs/lamp", "name": "Desk"}]})");
+  put("prefabs/broken.json", R"({"prefab": 1, "root": {"name": "B", "components": [
+      {"type": "Lamp", "fields": {"brightness": "high", "bulb": "Nothing"}}]}})");
+  put("scenes/Hall.json", R"({"scene": 1, "objects": [{"instance": "prefabs/gone", "name": "Door"}]})");
+  put("data/bad.json", R"({"record": "NoSuchRecord"})");
+  put("data/syntax.json", "{\"prefab\": 1,");
+  put("skeletons/tooth.json", R"({"bones": []})");
+  Lamp::woken = 0;
+
+  std::ostringstream out;
+  tools::CheckReport r = tools::CheckAssets(dir.string(), {dir.string()}, &out);
+  fs::remove_all(dir);
+
+  EXPECT_EQ(r.prefabs, 2);
+  EXPECT_EQ(r.scenes, 2);
+  EXPECT_EQ(r.records, 1);
+  EXPECT_EQ(r.skipped, 1);
+  EXPECT_EQ(Lamp::woken, 2) << "the good prefab and the good scene were built";
+  std::string all = Joined(r.faults);
+  ASSERT_EQ(r.faults.size(), 5u) << all;
+  for (const char* fragment :
+       {"data/bad.json: unknown record type 'NoSuchRecord'", "data/syntax.json: invalid JSON",
+        "prefabs/broken.json: object 'B': field 'Lamp.brightness': expected an integer",
+        "prefabs/broken.json: object 'B': field 'Lamp.bulb': no object at path 'Nothing'",
+        "scenes/Hall.json: object 'Door': field 'instance': prefab 'prefabs/gone' couldn't be loaded"})
+    EXPECT_NE(all.find(fragment), std::string::npos) << fragment << "\nin:\n" << all;
+  EXPECT_NE(out.str().find("checked 2 prefabs, 2 scenes, 1 records (1 other JSON files): 5 faults"), std::string::npos)
+      << out.str();
+}
+
+}  // namespace

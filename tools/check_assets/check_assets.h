@@ -1,0 +1,25 @@
+#pragma once
+// The content check: every prefab, scene and data record under a folder is
+// read as the game reads it, and every prefab and scene is built in a fresh
+// runtime. Faults name the file, the object path and the field.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct CheckReport {
+  int prefabs = 0;
+  int scenes = 0;
+  int records = 0;
+  int skipped = 0;  // JSON files that are none of these (skeletons, scripts, ...)
+  std::vector<std::string> faults;
+};
+
+// Checks the documents under `assetDir`; nested prefabs and assets are found
+// through `resourceRoots` (the asset folder and the asset build's output).
+// Progress and faults go to `out` when given.
+CheckReport CheckAssets(const std::string& assetDir, const std::vector<std::string>& resourceRoots,
+                        std::ostream* out = nullptr);
+
+}  // namespace tools
