@@ -19,8 +19,11 @@
 #include "engine/core/runtime.h"
 #include "engine/core/stored_settings.h"
 #include "engine/net/http_client.h"
+#include "engine/prefab/scene_loader.h"
+#include "engine/render/sprite_cache.h"
+#include "engine/resources/resources.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/demo_ui.h"
+#include "app/demos.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
@@ -45,6 +48,10 @@ void SetUpDevice(const app::Options& o) {
   Application::SetVersion(DENTIST_VERSION);
   if (o.lang == "ko") Application::SetSystemLanguage(engine::SystemLanguage::Korean);
   else if (o.lang == "en") Application::SetSystemLanguage(engine::SystemLanguage::English);
+  // Built-in resources: the content sources, then what the asset build made.
+  engine::Resources::SetRoots({DENTIST_DATA_DIR, DENTIST_GENERATED_DIR});
+  engine::SpriteCache::Shared().AddSearchFolder(DENTIST_DATA_DIR);
+  engine::SpriteCache::Shared().AddSearchFolder(DENTIST_GENERATED_DIR);
   engine::MakeDirectories(Application::persistentDataPath());
   engine::StoredSettings::Open(Application::persistentDataPath());
 }
@@ -174,8 +181,12 @@ int main(int argc, char** argv) {
   engine::UiSystem ui(rt);
   engine::HttpClient http;
   rt.AddSystem(&http);
+  rt.SetSceneSource(engine::MakeSceneSource(engine::Resources::roots()));
   BuildBootScene(rt);
-  if (o.demo == "ui") engine::BuildUiDemo(rt);
+  if (!o.demo.empty() && !app::BuildDemo(o.demo, rt)) {
+    std::fprintf(stderr, "dentist: the %s demo is not built into this program\n", o.demo.c_str());
+    return 2;
+  }
 
   int code;
   if (o.headless) {
