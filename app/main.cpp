@@ -25,6 +25,7 @@
 #include "engine/render/renderer.h"
 #include "app/demos.h"
 #include "engine/ui/ui_system.h"
+#include "engine/video/video_surface.h"
 
 namespace {
 
@@ -85,7 +86,10 @@ int RunHeadless(engine::Runtime& rt, const app::Options& o) {
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     bool last = frames >= 0 && frame + 1 == frames;
     rt.UpdateFrame(dt);
-    if (last && renderer) renderer->DrawFrame();
+    if (last && renderer) {
+      engine::VideoSurface::RefreshAll();
+      renderer->DrawFrame();
+    }
     rt.FinishFrame();
     if (rt.quitRequested()) break;
   }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/video/video_player.h"
@@ -130,6 +131,44 @@ TEST_F(VideoPlayerTest, AMissingFileIsReportedNotPrepared) {
   EXPECT_NE(err.find("cannot open"), std::string::npos);
   EXPECT_EQ(prepared, 0);
   Log::SetEcho(true);
+}
+
+}  // namespace
+
+#include "engine/ui/image.h"
+#include "engine/video/video_surface.h"
+
+namespace {
+
+TEST_F(VideoPlayerTest, ASurfaceShowsTheCurrentPictureFittedInItsParent) {
+  Application::SetHeadless(true);
+  SceneObject* frame = SceneObject::Create("frame");
+  frame->rect().SetSizeDelta({400, 400});
+  SceneObject* screen = SceneObject::Create("screen", frame);
+  auto* image = screen->Add<RawImage>();
+  auto* p = screen->Add<VideoPlayer>();
+  auto* surface = screen->Add<VideoSurface>();
+  p->SetUrl(RedBlueClip());
+  p->fit = VideoFit::FitInside;
+  p->Play();
+  for (int i = 0; i < 600 && !p->isPrepared(); ++i) {
+    rt.Step(kDt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(p->isPrepared());
+  for (int i = 0; i < 70; ++i) rt.Step(kDt);  // past one second: blue
+  EXPECT_FALSE(p->decodePictures) << "headless runs decode only on demand";
+  EXPECT_EQ(surface->texture(), nullptr);
+  VideoSurface::RefreshAll();
+  ASSERT_NE(surface->texture(), nullptr);
+  EXPECT_EQ(image->texture, surface->texture());
+  Rgba8 c = surface->texture()->GetPixel(32, 24);
+  EXPECT_GT(c.b, 200);
+  EXPECT_LT(c.r, 60);
+  // 64x48 fitted inside 400x400: 400 wide, 300 high.
+  EXPECT_NEAR(screen->rect().rect().size.x, 400, 0.01);
+  EXPECT_NEAR(screen->rect().rect().size.y, 300, 0.01);
+  Application::SetHeadless(false);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// Decoding speed of the video player's decoder: one second of 720p pictures.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/video/video_decoder.h"
+
+namespace {
+
+const std::string& Clip720() {
+  static std::string path = [] {
+    std::string p = (std::filesystem::temp_directory_path() / "bench-720p.mp4").string();
+    std::string cmd = "ffmpeg -loglevel error -y -f lavfi -i testsrc=s=1280x720:r=30:d=3 -c:v libx264 -g 30 "
+                      "-pix_fmt yuv420p " + p;
+    if (std::system(cmd.c_str()) != 0) std::abort();
+    return p;
+  }();
+  return path;
+}
+
+void BM_DecodeOneSecond720p(benchmark::State& state) {
+  engine::VideoDecoder decoder;
+  std::string error;
+  if (!decoder.Open(Clip720(), &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::VideoFrame frame;
+  for (auto _ : state) {
+    for (int i = 0; i < 30; ++i) decoder.FrameAt(i / 30.0, frame);
+    benchmark::DoNotOptimize(frame.rgba.data());
+  }
+  state.SetLabel("30 pictures, RGBA");
+}
+BENCHMARK(BM_DecodeOneSecond720p)->Unit(benchmark::kMillisecond);
+
+}  // namespace
