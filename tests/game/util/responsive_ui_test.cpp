@@ -1,0 +1,73 @@
+#include "game/util/responsive_ui.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas.h"
+
+using namespace kytheon::interactive_core::utils;
+
+namespace {
+
+struct ResponsiveUiTest : ::testing::Test {
+  engine::Runtime rt;
+  engine::SceneObject* parent = nullptr;
+  void MakeParent(glm::vec2 size) {
+    parent = engine::SceneObject::Create("area");
+    parent->rect().SetSizeDelta(size);
+  }
+};
+
+TEST_F(ResponsiveUiTest, ClamperKeepsTheRectangleBetweenItsRatios) {
+  const struct {
+    int w, h;
+    glm::vec2 expected;  // in a parent sized like the screen
+  } cases[] = {
+      {2400, 1080, {2400, 1080}},              // 2.22 is within 21:9
+      {2960, 1080, {1080 * 21.f / 9.f, 1080}},  // too wide: bars left and right
+      {1000, 1000, {1000, 750}},               // too narrow: bars top and bottom
+      {2048, 1536, {2048, 1536}},              // exactly 4:3
+  };
+  for (auto c : cases) {
+    rt.SetScreenSize(c.w, c.h);
+    MakeParent({float(c.w), float(c.h)});
+    auto* child = engine::SceneObject::Create("clamped", parent);
+    child->Add<AspectRatioClamper>();
+    glm::vec2 size = child->rect().rect().size;
+    EXPECT_NEAR(size.x, c.expected.x, 0.01) << c.w << "x" << c.h;
+    EXPECT_NEAR(size.y, c.expected.y, 0.01) << c.w << "x" << c.h;
+    EXPECT_EQ(child->rect().position(), parent->rect().position()) << "centred";
+  }
+}
+
+TEST_F(ResponsiveUiTest, MatchSizeFollowsTheHeightOnWideScreens) {
+  for (auto [w, h, match] : {std::tuple{2400, 1080, 1.f}, {1920, 1080, 0.5f}, {2048, 1536, 0.5f}}) {
+    rt.SetScreenSize(w, h);
+    auto* o = engine::SceneObject::Create("canvas");
+    auto* scaler = o->Add<engine::CanvasScaler>();
+    o->Add<AspectRatioMatchSize>();
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, match) << w << "x" << h;
+  }
+}
+
+TEST_F(ResponsiveUiTest, CameraSyncShowsTheCanvasAndWidensOutsideTheClamp) {
+  auto* canvasObj = engine::SceneObject::Create("canvas");
+  canvasObj->Add<engine::CanvasScaler>()->matchWidthOrHeight = 1;  // 1440 canvas units high
+  auto* canvas = canvasObj->Add<engine::Canvas>();
+  for (auto [w, h, clamp, size] : {std::tuple{1920, 1080, false, 7.2f},
+                                   {3000, 1000, true, 7.2f * ((3.f / (21.f / 9.f) - 1) * 0.5f + 1)},
+                                   {1000, 1000, true, 7.2f / ((1.f / (4.f / 3.f) - 1) * 0.5f + 1)}}) {
+    rt.SetScreenSize(w, h);
+    canvas->Refresh();
+    auto* camObj = engine::SceneObject::Create("cam");
+    auto* cam = camObj->Add<engine::Camera>();
+    cam->orthographicSize = 0;
+    auto* sync = camObj->Add<CameraCanvasSync>();
+    sync->m_targetCanvas = canvas;
+    sync->ClampRatioMode = clamp;
+    sync->OnResolutionChanged();
+    EXPECT_NEAR(cam->orthographicSize, size, 1e-4) << w << "x" << h;
+  }
+}
+
+}  // namespace
