@@ -25,7 +25,11 @@ function(dentist_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     DENTIST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    DENTIST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    DENTIST_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    DENTIST_GENERATED_DIR="${DENTIST_GENERATED_DIR}")
+  if(TARGET assets)
+    add_dependencies(${name} assets)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -38,7 +38,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 TEST(CheckAssetsTest, TheGamesAssetsHaveNoFaults) {
   engine::Log::SetEcho(false);
   std::string assets = std::string(DENTIST_SOURCE_DIR) + "/assets";
-  tools::CheckReport r = tools::CheckAssets(assets, {assets, std::string(DENTIST_BINARY_DIR) + "/generated"});
+  tools::CheckReport r = tools::CheckAssets(assets, {assets, std::string(DENTIST_GENERATED_DIR)});
   EXPECT_TRUE(r.faults.empty()) << Joined(r.faults);
 }
 
