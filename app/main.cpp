@@ -186,10 +186,15 @@ int main(int argc, char** argv) {
   engine::HttpClient http;
   rt.AddSystem(&http);
   rt.SetSceneSource(engine::MakeSceneSource(engine::Resources::roots()));
-  BuildBootScene(rt);
-  if (!o.demo.empty() && !app::BuildDemo(o.demo, rt)) {
-    std::fprintf(stderr, "dentist: the %s demo is not built into this program\n", o.demo.c_str());
-    return 2;
+  if (o.demo.empty()) {
+    // The game: the main scene loads at the end of the first frame.
+    rt.LoadScene("GameScene");
+  } else {
+    BuildBootScene(rt);
+    if (!app::BuildDemo(o.demo, rt)) {
+      std::fprintf(stderr, "dentist: the %s demo is not built into this program\n", o.demo.c_str());
+      return 2;
+    }
   }
 
   int code;
