@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "engine/assets/asset_kinds.h"
 #include "engine/core/application.h"
 #include "engine/core/camera.h"
 #include "engine/core/files.h"
@@ -51,6 +52,7 @@ void SetUpDevice(const app::Options& o) {
   else if (o.lang == "en") Application::SetSystemLanguage(engine::SystemLanguage::English);
   // Built-in resources: the content sources, then what the asset build made.
   engine::Resources::SetRoots({DENTIST_DATA_DIR, DENTIST_GENERATED_DIR});
+  engine::InstallEngineAssetKinds();
   engine::SpriteCache::Shared().AddSearchFolder(DENTIST_DATA_DIR);
   engine::SpriteCache::Shared().AddSearchFolder(DENTIST_GENERATED_DIR);
   engine::MakeDirectories(Application::persistentDataPath());

@@ -203,6 +203,8 @@ class RenderTarget : public Texture {
 // `TextureFor`.
 class Sprite {
  public:
+  // Content names sprites by resource path under this kind.
+  static constexpr const char* kAssetType = "sprite";
   Sprite() = default;
   // The whole texture, pivot in the centre, size = texture pixels.
   explicit Sprite(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.f);
