@@ -5,6 +5,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/demo_ui.h"
 #include "engine/ui/image.h"
+#include "game/treatment/kit_demo.h"
 
 namespace app {
 namespace {
@@ -38,6 +39,10 @@ void BuildUi(engine::Runtime& runtime) {
 bool BuildDemo(const std::string& name, engine::Runtime& runtime) {
   if (name == "ui") {
     BuildUi(runtime);
+    return true;
+  }
+  if (name == "kit") {
+    game::BuildKitDemo(runtime);
     return true;
   }
   return false;

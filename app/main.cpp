@@ -87,6 +87,13 @@ int RunHeadless(engine::Runtime& rt, const app::Options& o) {
   if (frames < 0 && !o.screenshot.empty()) frames = 1;
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     bool last = frames >= 0 && frame + 1 == frames;
+    for (const app::Options::Touch& t : o.touches) {
+      if (t.frame != frame) continue;
+      glm::vec2 at{t.x, float(o.screenHeight) - t.y};
+      if (t.kind == app::Options::Touch::Press) rt.pointer().Press(at);
+      else if (t.kind == app::Options::Touch::Move) rt.pointer().Move(at);
+      else rt.pointer().Release(at);
+    }
     rt.UpdateFrame(dt);
     if (last && renderer) {
       engine::VideoSurface::RefreshAll();

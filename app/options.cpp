@@ -11,6 +11,33 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// "FRAME:press|move|release:X:Y", comma-separated.
+bool ParseTouches(const std::string& spec, std::vector<Options::Touch>& out) {
+  size_t start = 0;
+  while (start <= spec.size()) {
+    size_t end = spec.find(',', start);
+    std::string item = spec.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::vector<std::string> parts;
+    size_t p = 0;
+    for (size_t c; (c = item.find(':', p)) != std::string::npos; p = c + 1) parts.push_back(item.substr(p, c - p));
+    parts.push_back(item.substr(p));
+    if (parts.size() != 4) return false;
+    Options::Touch t;
+    int x = 0, y = 0;
+    if (!ParseInt(parts[0], t.frame) || t.frame < 0 || !ParseInt(parts[2], x) || !ParseInt(parts[3], y)) return false;
+    if (parts[1] == "press") t.kind = Options::Touch::Press;
+    else if (parts[1] == "move") t.kind = Options::Touch::Move;
+    else if (parts[1] == "release") t.kind = Options::Touch::Release;
+    else return false;
+    t.x = float(x);
+    t.y = float(y);
+    out.push_back(t);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return !out.empty();
+}
+
 bool ParseSize(const std::string& s, int& w, int& h) {
   size_t x = s.find('x');
   if (x == std::string::npos) return false;
@@ -22,7 +49,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 
 std::string UsageText() {
   return "usage: dentist [--headless] [--frames N] [--screen WxH] [--data-dir DIR] [--lang ko|en]\n"
-         "               [--screenshot FILE.png] [--demo ui|kit]\n";
+         "               [--screenshot FILE.png] [--demo ui|kit]\n"
+         "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -64,6 +92,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!take(o.lang) || (o.lang != "ko" && o.lang != "en")) return fail("--lang must be ko or en");
     } else if (a == "--screenshot") {
       if (!take(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+    } else if (a == "--touches") {
+      std::string v;
+      if (!take(v) || !ParseTouches(v, o.touches))
+        return fail("--touches needs FRAME:press|move|release:X:Y items separated by commas");
     } else if (a == "--demo") {
       if (!take(o.demo) || (o.demo != "ui" && o.demo != "kit")) return fail("--demo must be ui or kit");
     } else {

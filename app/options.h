@@ -6,6 +6,7 @@
 
 namespace app {
 
+
 struct Options {
   bool headless = false;
   int frames = -1;  // -1: run until quit
@@ -15,6 +16,14 @@ struct Options {
   std::string lang;     // "", "ko" or "en"
   std::string screenshot;
   std::string demo;  // "", "ui", "kit"
+  // Scripted touches: at a frame, press / move / release at a screen point
+  // (pixels, origin top-left as on a picture of the screen).
+  struct Touch {
+    int frame = 0;
+    enum Kind { Press, Move, Release } kind = Press;
+    float x = 0, y = 0;
+  };
+  std::vector<Touch> touches;
   bool help = false;
 };
 

@@ -39,3 +39,14 @@ TEST(OptionsTest, RejectsMalformedInput) {
     EXPECT_FALSE(r.error.empty()) << args[0];
   }
 }
+
+TEST(OptionsTest, ReadsScriptedTouches) {
+  auto r = ParseOptions({"--touches", "3:press:10:20,5:move:30:40,9:release:30:40"});
+  ASSERT_TRUE(r.options) << r.error;
+  ASSERT_EQ(r.options->touches.size(), 3u);
+  EXPECT_EQ(r.options->touches[1].frame, 5);
+  EXPECT_EQ(r.options->touches[1].kind, app::Options::Touch::Move);
+  EXPECT_EQ(r.options->touches[2].x, 30);
+  for (const char* bad : {"3:press:10", "x:press:1:2", "3:poke:1:2", "", "3:press:1:2,"})
+    EXPECT_FALSE(ParseOptions({"--touches", bad}).options) << bad;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// A runtime with a screen-space canvas at one pixel per canvas unit (so a UI
+// object's local units are screen pixels from its pivot), the touch event
+// system, an off-screen renderer, and a recorder of bus events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
+#include "game/app/msg.h"
+#include "game/app/singleton.h"
+
+namespace painttest {
+
+using namespace engine;
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kScreenW = 1280, kScreenH = 720;
+const glm::vec2 kCentre{kScreenW / 2, kScreenH / 2};
+
+// Owns the test's bus registrations.
+class Listener : public Named<Listener> {};
+
+class PaintFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game::ResetSingletonsForTests();
+    game::Msg::Cleanup();
+    Log::SetEcho(false);
+    Log::Clear();
+    renderer = Renderer::CreateOffscreen(kScreenW, kScreenH);
+    ASSERT_NE(renderer, nullptr);
+    rt.SetScreenSize(kScreenW, kScreenH);
+    canvasObject = SceneObject::Create("Canvas");
+    canvas = canvasObject->Add<Canvas>();
+    CanvasScaler* scaler = canvasObject->Add<CanvasScaler>();
+    scaler->mode = CanvasScalerMode::ConstantPixelSize;
+    scaler->constantScaleFactor = 1;
+    canvas->Refresh();
+    listener = SceneObject::Create("Listener")->Add<Listener>();
+  }
+  void TearDown() override {
+    game::Msg::Cleanup();
+    game::ResetSingletonsForTests();
+  }
+
+  // Records every send of these events, in order, into heard.
+  void Listen(std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      std::string name = n;
+      game::Msg::Add(
+          name, [this, name]() { heard.push_back(name); }, Ref<Component>(listener));
+    }
+  }
+  int Heard(const std::string& name) const { return int(std::count(heard.begin(), heard.end(), name)); }
+
+  // A UI object centred `center` pixels from its parent's centre.
+  SceneObject* Box(const std::string& name, SceneObject* parent, glm::vec2 center, glm::vec2 size) {
+    SceneObject* o = SceneObject::Create(name, parent ? parent : canvasObject);
+    o->rect().SetSizeDelta(size);
+    o->rect().SetAnchoredPosition(center);
+    return o;
+  }
+
+  // Screen pixels of a point `local` pixels from the screen centre.
+  static glm::vec2 Px(glm::vec2 local) { return kCentre + local; }
+
+  void Frame() { rt.Step(kFrame); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Press(glm::vec2 local) {
+    rt.pointer().Press(Px(local));
+    Frame();
+  }
+  void Move(glm::vec2 local) {
+    rt.pointer().Move(Px(local));
+    Frame();
+  }
+  void Release(glm::vec2 local) {
+    rt.pointer().Release(Px(local));
+    Frame();
+  }
+
+  PixelBuffer Draw() {
+    renderer->DrawFrame();
+    return renderer->ReadPixels();
+  }
+
+  std::unique_ptr<Renderer> renderer;
+  Runtime rt;
+  UiSystem ui{rt};
+  SceneObject* canvasObject = nullptr;
+  Canvas* canvas = nullptr;
+  Listener* listener = nullptr;
+  std::vector<std::string> heard;
+};
+
+}  // namespace painttest
