@@ -1,6 +1,7 @@
 #include "game/hospital/hospital_data_mgr.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/content/content_store.h"
 #include "engine/core/log.h"
@@ -63,7 +64,14 @@ class ContentStoreLoad : public HospitalDataLoad {
 
 HospitalDataLoader HospitalDataMgr::BuiltInLoader() {
   return [](const std::string& key) -> std::shared_ptr<HospitalDataLoad> {
-    return std::make_shared<BuiltInLoad>(engine::Resources::Load<HospitalData>(key));
+    // The game ships its data records under "records/"; a key that names a
+    // path of its own is still found as it is. A record that is there but
+    // faulty is reported as such (the resources log it), not hidden behind
+    // a file of the same name elsewhere.
+    constexpr std::string_view kRecordKind = engine::AssetKindOf<HospitalData>();
+    const std::string shipped = "records/" + key;
+    const std::string& path = engine::Resources::Exists(shipped, kRecordKind) ? shipped : key;
+    return std::make_shared<BuiltInLoad>(engine::Resources::Load<HospitalData>(path));
   };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/assets/asset_kinds.h"
 #include "engine/core/files.h"
 #include "engine/core/runtime.h"
 #include "engine/prefab/prefab.h"
@@ -22,6 +23,7 @@ CheckReport CheckAssets(const std::string& assetDir, const std::vector<std::stri
     fault(assetDir + ": not a folder");
     return report;
   }
+  engine::InstallEngineAssetKinds();
   engine::Resources::SetRoots(resourceRoots);
   engine::AssetResolver::Global().ClearCache();
 
