@@ -1,0 +1,31 @@
+#include "game/hospital/hospital_kit.h"
+
+#include "engine/core/log.h"
+
+namespace game {
+
+namespace {
+HospitalKit::Handlers& Installed() {
+  static HospitalKit::Handlers handlers;
+  return handlers;
+}
+}  // namespace
+
+void HospitalKit::SetHandlers(Handlers handlers) { Installed() = std::move(handlers); }
+
+void HospitalKit::LogPlainEvent(const std::string& name) {
+  engine::Log::Info("Analytics event: " + name);
+  if (Installed().logPlainEvent) Installed().logPlainEvent(name);
+}
+
+void HospitalKit::SelectPeople(const std::string& room, const std::string& patient, int count) {
+  engine::Log::Info("Analytics event: select_people " + room + " " + patient + " " + std::to_string(count));
+  if (Installed().selectPeople) Installed().selectPeople(room, patient, count);
+}
+
+void HospitalKit::MoveToMoreApps() {
+  engine::Log::Info("MoveToMoreApps ");
+  if (Installed().moveToMoreApps) Installed().moveToMoreApps();
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// HospitalKit: the calls the hospital pages make into the app-services kit —
+// analytics events, the patient-chosen report and the maker's more-apps page.
+//
+// SEAM: the kit's event log, analytics and native bridge are not part of the
+// build yet. Until they are, every call writes an info line to the log
+// ("Analytics event: select_animal") and goes to the handlers installed with
+// SetHandlers, so the kit can take the calls over without the pages changing.
+#include <functional>
+#include <string>
+
+namespace game {
+
+class HospitalKit {
+ public:
+  struct Handlers {
+    // An analytics event without parameters.
+    std::function<void(const std::string& name)> logPlainEvent;
+    // A patient was chosen in a consultation room (room, patient, clicks so far).
+    std::function<void(const std::string& room, const std::string& patient, int count)> selectPeople;
+    // Opens the maker's more-apps page.
+    std::function<void()> moveToMoreApps;
+  };
+  // Replaces the handlers (empty members: only the log line).
+  static void SetHandlers(Handlers handlers);
+
+  static void LogPlainEvent(const std::string& name);
+  static void SelectPeople(const std::string& room, const std::string& patient, int count);
+  static void MoveToMoreApps();
+  // The analytics name of a patient key (the kit maps a few keys; the
+  // patients of these rooms are reported by their own key).
+  static std::string GetCharacterName(const std::string& name) { return name; }
+};
+
+}  // namespace game
