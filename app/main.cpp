@@ -11,58 +11,20 @@
 #include <thread>
 #include <vector>
 
+#include "app/game_host.h"
 #include "app/options.h"
-#include "engine/assets/asset_kinds.h"
 #include "engine/core/application.h"
-#include "engine/core/camera.h"
-#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/core/stored_settings.h"
-#include "engine/net/http_client.h"
-#include "engine/prefab/scene_loader.h"
-#include "engine/render/sprite_cache.h"
-#include "engine/resources/resources.h"
 #include "engine/render/renderer.h"
-#include "app/demos.h"
-#include "engine/ui/ui_system.h"
 #include "engine/video/video_surface.h"
 
 namespace {
-
-std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/dentist";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/dentist";
-  return "dentist-data";
-}
 
 bool DisplayAvailable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) return false;
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-void SetUpDevice(const app::Options& o) {
-  using engine::Application;
-  Application::SetHeadless(o.headless);
-  Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
-  Application::SetDataPath(DENTIST_DATA_DIR);
-  Application::SetVersion(DENTIST_VERSION);
-  if (o.lang == "ko") Application::SetSystemLanguage(engine::SystemLanguage::Korean);
-  else if (o.lang == "en") Application::SetSystemLanguage(engine::SystemLanguage::English);
-  // Built-in resources: the content sources, then what the asset build made.
-  engine::Resources::SetRoots({DENTIST_DATA_DIR, DENTIST_GENERATED_DIR});
-  engine::InstallEngineAssetKinds();
-  engine::SpriteCache::Shared().AddSearchFolder(DENTIST_DATA_DIR);
-  engine::SpriteCache::Shared().AddSearchFolder(DENTIST_GENERATED_DIR);
-  engine::MakeDirectories(Application::persistentDataPath());
-  engine::StoredSettings::Open(Application::persistentDataPath());
-}
-
-void BuildBootScene(engine::Runtime& rt) {
-  engine::SceneObject* cam = engine::SceneObject::Create("Main Camera");
-  cam->rect().SetLocalPosition({0, 0, -10});
-  cam->Add<engine::Camera>();
 }
 
 // Window pixels (y down, maybe scaled) to game screen pixels (y up).
@@ -187,24 +149,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!o.headless && !DisplayAvailable()) o.headless = true;
-  SetUpDevice(o);
-
-  engine::Runtime rt;
-  rt.SetScreenSize(o.screenWidth, o.screenHeight);
-  engine::UiSystem ui(rt);
-  engine::HttpClient http;
-  rt.AddSystem(&http);
-  rt.SetSceneSource(engine::MakeSceneSource(engine::Resources::roots()));
-  if (o.demo.empty()) {
-    // The game: the main scene loads at the end of the first frame.
-    rt.LoadScene("GameScene");
-  } else {
-    BuildBootScene(rt);
-    if (!app::BuildDemo(o.demo, rt)) {
-      std::fprintf(stderr, "dentist: the %s demo is not built into this program\n", o.demo.c_str());
-      return 2;
-    }
+  app::GameHost host(o);
+  if (!host.ok()) {
+    std::fprintf(stderr, "dentist: %s\n", host.error().c_str());
+    return 2;
   }
+  engine::Runtime& rt = host.runtime();
 
   int code;
   if (o.headless) {
@@ -216,7 +166,5 @@ int main(int argc, char** argv) {
     code = RunWindowed(rt, o);
     SDL_Quit();
   }
-  if (!rt.quitting()) rt.Quit();
-  engine::StoredSettings::Get().Save();
   return code;
 }

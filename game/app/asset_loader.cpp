@@ -60,6 +60,12 @@ std::optional<std::string> AssetLoader::BuiltInPath(const std::string& key, cons
     if (engine::Resources::Exists(path, kind)) return path;
   }
   if (engine::Resources::Exists(key, kind)) return key;
+  // A patient's controller "<name>Patient" lives in its own folder with its art.
+  constexpr std::string_view kPatient = "Patient";
+  if (key.size() > kPatient.size() && key.ends_with(kPatient)) {
+    std::string path = "patients/" + key.substr(0, key.size() - kPatient.size()) + "/" + key;
+    if (engine::Resources::Exists(path, kind)) return path;
+  }
   return std::nullopt;
 }
 

@@ -1,0 +1,84 @@
+#include "app/game_host.h"
+
+#include <cstdlib>
+
+#include "app/demos.h"
+#include "engine/assets/asset_kinds.h"
+#include "engine/core/application.h"
+#include "engine/core/camera.h"
+#include "engine/core/files.h"
+#include "engine/core/stored_settings.h"
+#include "engine/prefab/scene_loader.h"
+#include "engine/render/sprite_cache.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/canvas.h"
+
+namespace app {
+namespace {
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/dentist";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/dentist";
+  return "dentist-data";
+}
+
+void SetUpDevice(const Options& o) {
+  using engine::Application;
+  Application::SetHeadless(o.headless);
+  Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  Application::SetDataPath(DENTIST_DATA_DIR);
+  Application::SetVersion(DENTIST_VERSION);
+  if (o.lang == "ko") Application::SetSystemLanguage(engine::SystemLanguage::Korean);
+  else if (o.lang == "en") Application::SetSystemLanguage(engine::SystemLanguage::English);
+  // Built-in resources: the content sources, then what the asset build made.
+  engine::Resources::SetRoots({DENTIST_DATA_DIR, DENTIST_GENERATED_DIR});
+  engine::InstallEngineAssetKinds();
+  engine::SpriteCache::Shared().ClearSearchFolders();
+  engine::SpriteCache::Shared().AddSearchFolder(DENTIST_DATA_DIR);
+  engine::SpriteCache::Shared().AddSearchFolder(DENTIST_GENERATED_DIR);
+  engine::MakeDirectories(Application::persistentDataPath());
+  engine::StoredSettings::Open(Application::persistentDataPath());
+}
+
+void BuildBootScene() {
+  engine::SceneObject* cam = engine::SceneObject::Create("Main Camera");
+  cam->rect().SetLocalPosition({0, 0, -10});
+  cam->Add<engine::Camera>();
+}
+
+}  // namespace
+
+GameHost::GameHost(const Options& options) : options_(options) {
+  SetUpDevice(options_);
+  runtime_.SetScreenSize(options_.screenWidth, options_.screenHeight);
+  ui_ = std::make_unique<engine::UiSystem>(runtime_);
+  runtime_.AddSystem(&http_);
+  runtime_.SetSceneSource(engine::MakeSceneSource(engine::Resources::roots()));
+  if (options_.demo.empty()) {
+    // The game: the main scene loads at the end of the first frame.
+    runtime_.LoadScene("GameScene");
+  } else {
+    BuildBootScene();
+    if (!BuildDemo(options_.demo, runtime_)) error_ = "the " + options_.demo + " demo is not built into this program";
+  }
+}
+
+GameHost::~GameHost() {
+  if (!runtime_.quitting()) runtime_.Quit();
+  engine::StoredSettings::Get().Save();
+  runtime_.RemoveSystem(&http_);
+}
+
+glm::vec2 GameHost::ScreenPointOf(const engine::SceneObject& object) {
+  auto corners = object.rect().WorldCorners();
+  glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+  if (auto* canvas = object.FindInParents<engine::Canvas>()) {
+    if (engine::Canvas* root = canvas->rootCanvas(); root && root->effectiveRenderMode() ==
+                                                               engine::CanvasRenderMode::CameraSpace) {
+      if (engine::Camera* cam = root->worldCamera()) return cam->WorldToScreen(centre);
+    }
+  }
+  return glm::vec2(centre);
+}
+
+}  // namespace app

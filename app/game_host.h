@@ -1,0 +1,41 @@
+#pragma once
+// Everything the game runs on, set up the way the program does it: device
+// services, resource roots and asset kinds, stored settings, the runtime
+// with its UI and HTTP systems, and the main scene (or a demo). The program
+// and the scenario tests both start the game through it.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/core/runtime.h"
+#include "engine/net/http_client.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+
+class GameHost {
+ public:
+  // Sets up the device from `options` and starts the main scene or the demo;
+  // `error` is set (and ok() false) when the demo does not exist.
+  explicit GameHost(const Options& options);
+  ~GameHost();
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  engine::Runtime& runtime() { return runtime_; }
+  const Options& options() const { return options_; }
+
+  // One headless frame of 1/60 s.
+  void Step() { runtime_.Step(1.f / 60.f); }
+  // Screen point (pixels, origin bottom-left) of the centre of a UI object.
+  static glm::vec2 ScreenPointOf(const engine::SceneObject& object);
+
+ private:
+  Options options_;
+  engine::Runtime runtime_;
+  std::unique_ptr<engine::UiSystem> ui_;
+  engine::HttpClient http_;
+  std::string error_;
+};
+
+}  // namespace app
