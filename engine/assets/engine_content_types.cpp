@@ -1,12 +1,7 @@
-// SEAM: content names for the engine's UI types.
-//
-// The engine's UI, render and skeleton modules do not register their
-// components with the prefab registry yet, so no page asset could show a
-// picture, a text or a button. Until they do, this file registers the ones the
-// hospital pages use, under their class names and with fields named like
-// their members, and reads sprite fields (std::shared_ptr<engine::Sprite>) as
-// asset paths through the shared sprite cache. It goes away, unchanged in
-// content, when engine/ui registers these types itself.
+// Content names for the engine's own components: UI canvases, images, texts,
+// buttons, scroll views and masks, skeletal graphics, 2D colliders and the
+// video player, under their class names with fields named like their members.
+// Sprite fields read resource paths (engine/assets/sprite_field.h).
 #include <memory>
 #include <string>
 
@@ -20,8 +15,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/clip_mask.h"
 #include "engine/ui/text.h"
-#include "game/hospital/sprite_field.h"
+#include "engine/video/video_player.h"
+#include "engine/video/video_surface.h"
+#include "engine/assets/sprite_field.h"
 
 namespace {
 // The colour of a graphic is protected; this names it for the registry.
@@ -126,4 +125,44 @@ ENGINE_COMPONENT(engine::ScrollView) {
       .Field("elasticity", &ScrollView::elasticity)
       .Field("inertia", &ScrollView::inertia)
       .Field("decelerationRate", &ScrollView::decelerationRate);
+}
+
+ENGINE_ENUM(engine::ClipShape) {
+  type.Value("Rectangle", engine::ClipShape::Rectangle).Value("Picture", engine::ClipShape::Picture);
+}
+ENGINE_COMPONENT(engine::ClipMask) {
+  type.Field("shape", &engine::ClipMask::shape).Field("showMaskGraphic", &engine::ClipMask::showMaskGraphic);
+}
+ENGINE_COMPONENT(engine::RawImage) {
+  type.Base<engine::Graphic>().Field("uvMin", &engine::RawImage::uvMin).Field("uvMax", &engine::RawImage::uvMax);
+}
+
+ENGINE_COMPONENT(engine::Collider) {
+  type.Field("offset", &engine::Collider::offset)
+      .Field("isTrigger", &engine::Collider::isTrigger)
+      .Field("isStatic", &engine::Collider::isStatic);
+}
+ENGINE_COMPONENT(engine::BoxCollider) { type.Base<engine::Collider>().Field("size", &engine::BoxCollider::size); }
+ENGINE_COMPONENT(engine::CircleCollider) {
+  type.Base<engine::Collider>().Field("radius", &engine::CircleCollider::radius);
+}
+ENGINE_COMPONENT(engine::PolygonCollider) {
+  type.Base<engine::Collider>().Field("points", &engine::PolygonCollider::points);
+}
+
+ENGINE_ENUM(engine::VideoFit) {
+  type.Value("NoScaling", engine::VideoFit::NoScaling)
+      .Value("FitVertically", engine::VideoFit::FitVertically)
+      .Value("FitHorizontally", engine::VideoFit::FitHorizontally)
+      .Value("FitInside", engine::VideoFit::FitInside)
+      .Value("FitOutside", engine::VideoFit::FitOutside)
+      .Value("Stretch", engine::VideoFit::Stretch);
+}
+ENGINE_COMPONENT(engine::VideoPlayer) {
+  type.Field("isLooping", &engine::VideoPlayer::isLooping)
+      .Field("playOnWake", &engine::VideoPlayer::playOnWake)
+      .Field("fit", &engine::VideoPlayer::fit);
+}
+ENGINE_COMPONENT(engine::VideoSurface) {
+  type.Field("player", &engine::VideoSurface::player).Field("image", &engine::VideoSurface::image);
 }
