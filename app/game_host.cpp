@@ -12,6 +12,7 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
+#include "game/ads/ads_mgr.h"
 
 namespace app {
 namespace {
@@ -54,9 +55,15 @@ GameHost::GameHost(const Options& options) : options_(options) {
   ui_ = std::make_unique<engine::UiSystem>(runtime_);
   runtime_.AddSystem(&http_);
   runtime_.SetSceneSource(engine::MakeSceneSource(engine::Resources::roots()));
+  engine::AdNetworkOptions adOptions;
+  adOptions.inventoryFile = engine::AdNetwork::ShippedInventoryFile();
+  adOptions.http = &http_;
+  ads_ = std::make_unique<engine::AdNetwork>(runtime_, adOptions);
   if (options_.demo.empty()) {
-    // The game: the main scene loads at the end of the first frame.
+    // The game: the main scene loads at the end of the first frame. The ads
+    // start here until an intro scene does it.
     runtime_.LoadScene("GameScene");
+    game::AdsMgr::Instance()->Init();
   } else {
     BuildBootScene();
     if (!BuildDemo(options_.demo, runtime_)) error_ = "the " + options_.demo + " demo is not built into this program";

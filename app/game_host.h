@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "engine/core/runtime.h"
+#include "engine/ads/ad_network.h"
 #include "engine/net/http_client.h"
 #include "engine/ui/ui_system.h"
 
@@ -35,6 +36,7 @@ class GameHost {
   engine::Runtime runtime_;
   std::unique_ptr<engine::UiSystem> ui_;
   engine::HttpClient http_;
+  std::unique_ptr<engine::AdNetwork> ads_;  // house ads; goes before the client it fetches with
   std::string error_;
 };
 

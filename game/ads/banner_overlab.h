@@ -1,0 +1,13 @@
+#pragma once
+// BannerOverlab: an empty marker component, one per run, that page assets
+// place where the banner overlaps their art.
+#include "game/app/singleton.h"
+
+namespace game {
+
+class BannerOverlab : public Singleton<BannerOverlab> {
+ public:
+  BannerOverlab() = default;
+};
+
+}  // namespace game
