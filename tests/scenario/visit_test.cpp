@@ -5,13 +5,18 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "app/game_host.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "game/app/game_mgr.h"
 #include "game/app/ui_mgr.h"
+#include "game/ads/ads_mgr.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/hospital/play_patient_video_page.h"
+#include "game/hospital/therapeutic_tool.h"
+#include "game/hospital/treatment_room_page.h"
 
 namespace {
 
@@ -38,10 +43,12 @@ class VisitTest : public ::testing::Test {
   }
 
   // Steps frames until `done` holds; false after `seconds` of game time.
+  // Videos open on a worker thread, so each frame also gives it a moment.
   bool StepUntil(const std::function<bool()>& done, float seconds) {
     for (int i = 0; i < int(seconds * 60); ++i) {
       if (done()) return true;
       host_->Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return done();
   }
@@ -71,6 +78,21 @@ class VisitTest : public ::testing::Test {
     host_->Step();
   }
 
+  // The component of a loaded page, or nullptr.
+  template <class T>
+  T* PageAs(game::UIInfo page) {
+    auto& pages = game::UIMgr::Instance()->pageDic;
+    auto it = pages.find(page);
+    if (it == pages.end() || !it->second || !it->second->obj) return nullptr;
+    return it->second->obj->template FindInChildren<T>(true);
+  }
+  // Waits for the house ad's close button and taps it, as a parent would.
+  bool CloseInterstitial() {
+    if (!StepUntil([&] { return Shown("CloseButton"); }, 8)) return false;
+    Tap("CloseButton");
+    return StepUntil([&] { return !Shown("CloseButton"); }, 2);
+  }
+
   fs::path dataDir_;
   std::unique_ptr<app::GameHost> host_;
 };
@@ -94,6 +116,44 @@ TEST_F(VisitTest, AChildPicksTheAnimalHospitalAndHippo) {
   ASSERT_NE(game::HospitalDataMgr::Instance()->GetNpcData("hippo"), nullptr) << "hippo's data is loaded";
   ASSERT_TRUE(StepUntil([&] { return game::GameMgr::Instance()->index >= 2; }, 6))
       << "after the sad face the patient video page opens";
+
+  // Hippo's video plays; the child skips it.
+  ASSERT_TRUE(StepUntil([&] {
+    auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
+    return video && video->skipBtnObj && video->skipBtnObj->activeInHierarchy() && video->videoPlayer->isPlaying();
+  }, 8)) << "the patient video plays";
+  auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
+  glm::vec2 skip = app::GameHost::ScreenPointOf(*video->skipBtnObj);
+  host_->runtime().pointer().Press(skip);
+  host_->Step();
+  host_->Step();
+  host_->runtime().pointer().Release(skip);
+  host_->Step();
+
+  // A house ad between the video and the treatment room; the visit waits for it.
+  ASSERT_TRUE(CloseInterstitial()) << "an interstitial shows behind the brushing transition";
+  EXPECT_GE(game::AdsMgr::Instance()->interstitialShowRequests, 1);
+
+  // The treatment room with hippo's toolbox: the first tool is the one to take.
+  ASSERT_TRUE(StepUntil([&] {
+    auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
+    return room && room->object()->activeInHierarchy() && room->ToolOfStep(1);
+  }, 10));
+  auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
+  EXPECT_EQ(game::GameMgr::Instance()->index, 3);
+  const auto& steps = game::HospitalDataMgr::Instance()->GetNpcData("hippo")->therapeuticStepList;
+  ASSERT_FALSE(steps.empty());
+  game::TherapeuticTool* first = room->ToolOfStep(1);
+  EXPECT_EQ(first->therapeuticToolName, steps.front().therapeuticToolName);
+  ASSERT_TRUE(StepUntil([&] { return first->tool_glow && first->tool_glow->object()->activeInHierarchy(); }, 5))
+      << "the first tool glows";
+  if (steps.size() > 1) {
+    game::TherapeuticTool* second = room->ToolOfStep(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->tool_glow && second->tool_glow->object()->activeInHierarchy() &&
+                 second->tool_glow->enabled())
+        << "only the tool to take glows";
+  }
 }
 
 }  // namespace
