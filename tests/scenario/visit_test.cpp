@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "game/app/game_mgr.h"
+#include "game/app/singleton.h"
 #include "game/app/ui_mgr.h"
 #include "game/ads/ads_mgr.h"
 #include "game/hospital/hospital_data_mgr.h"
@@ -26,6 +27,7 @@ class VisitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEcho(false);
+    game::ResetSingletonsForTests();  // a previous game in this process has quit
     dataDir_ = fs::temp_directory_path() / ("visit-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dataDir_);
