@@ -2,17 +2,9 @@
 // leaves happy, until the room is empty and the main page comes back. The
 // patients' own controllers are swapped for one that ends each step as soon
 // as its tool is taken, so the test walks the visit pages, not the patients.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <string>
-#include <thread>
 
-#include "app/game_host.h"
-#include "engine/core/log.h"
+#include "tests/scenario/scenario_fixture.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/resources/resources.h"
 #include "game/app/custom_btn.h"
@@ -65,15 +57,11 @@ namespace {
 namespace fs = std::filesystem;
 const char* kAnimals[] = {"elephant", "crocodile", "flytrap", "lion", "seal", "hippo"};
 
-class RoomVisitsTest : public ::testing::Test {
+class RoomVisitsTest : public GameScenario {
  protected:
   void SetUp() override {
-    engine::Log::SetEcho(false);
-    game::ResetSingletonsForTests();  // a previous game in this process has quit
-    root_ = fs::temp_directory_path() / ("room-visits-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     for (const char* name : kAnimals) {
-      fs::path dir = root_ / "content" / "patients" / name;
+      fs::path dir = root() / "content" / "patients" / name;
       fs::create_directories(dir);
       std::ofstream(dir / (std::string(name) + "Patient.json")) << R"({"prefab": 1, "root": {
         "name": ")" << name << R"(Patient",
@@ -83,77 +71,21 @@ class RoomVisitsTest : public ::testing::Test {
                      {"name": "Mask", "active": false,
                       "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]}})";
     }
-    app::Options o;
-    o.headless = true;
-    o.dataDir = (root_ / "data").string();
-    o.lang = "ko";
-    host_ = std::make_unique<app::GameHost>(o);
+    StartGame("ko");
     std::vector<std::string> roots = engine::Resources::roots();
-    roots.insert(roots.begin(), (root_ / "content").string());
+    roots.insert(roots.begin(), (root() / "content").string());
     engine::Resources::SetRoots(roots);
-  }
-  void TearDown() override {
-    host_.reset();
-    fs::remove_all(root_);
-    engine::Log::SetEcho(true);
-  }
-
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < int(seconds * 60); ++i) {
-      if (done()) return true;
-      host_->Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
-  }
-  void Wait(float seconds) { StepUntil([] { return false; }, seconds); }
-  engine::SceneObject* Find(const std::string& nameOrPath) {
-    size_t slash = nameOrPath.find('/');
-    engine::SceneObject* o = host_->runtime().FindObject(nameOrPath.substr(0, slash));
-    if (!o || slash == std::string::npos) return o;
-    return o->FindPath(nameOrPath.substr(slash + 1));
-  }
-  bool Shown(const std::string& name) {
-    engine::SceneObject* o = Find(name);
-    return o && o->activeInHierarchy();
-  }
-  void TapAt(glm::vec2 at) {
-    host_->runtime().pointer().Press(at);
-    host_->Step();
-    host_->Step();
-    host_->runtime().pointer().Release(at);
-    host_->Step();
-  }
-  void Tap(engine::SceneObject* o) {
-    ASSERT_NE(o, nullptr);
-    TapAt(app::GameHost::ScreenPointOf(*o));
-  }
-  template <class T>
-  T* PageAs(game::UIInfo page) {
-    auto& pages = game::UIMgr::Instance()->pageDic;
-    auto it = pages.find(page);
-    if (it == pages.end() || !it->second || !it->second->obj) return nullptr;
-    return it->second->obj->template FindInChildren<T>(true);
-  }
-  // Waits for the house ad's close button (it shows after a countdown) and taps it.
-  bool CloseInterstitial(float within = 8) {
-    if (!StepUntil([&] { return Shown("CloseButton"); }, within)) return false;
-    Tap(Find("CloseButton"));
-    return StepUntil([&] { return !Shown("CloseButton"); }, 2);
   }
   // Taps a waiting patient, scrolling the room to its screen first.
   void PickPatient(const std::string& name) {
     engine::SceneObject* figure = Find(name);
     ASSERT_NE(figure, nullptr) << name;
     glm::vec2 at = app::GameHost::ScreenPointOf(*figure);
-    if (at.x > host_->runtime().screenWidth()) Tap(Find("ConsultationRoomPage/RightArrow"));
-    if (at.x < 0) Tap(Find("ConsultationRoomPage/LeftArrow"));
+    if (at.x > host_->runtime().screenWidth()) Tap("ConsultationRoomPage/RightArrow");
+    if (at.x < 0) Tap("ConsultationRoomPage/LeftArrow");
     Wait(1.0);
     Tap(figure);
   }
-
-  fs::path root_;
-  std::unique_ptr<app::GameHost> host_;
 };
 
 TEST_F(RoomVisitsTest, EveryAnimalIsTreatedAndTheEmptyRoomLeadsHome) {
