@@ -385,4 +385,12 @@ struct FieldCodec<AssetRef<T>> {
   static void Copy(const AssetRef<T>& f, AssetRef<T>& t, CopyContext& c) { detail::PlainCopy(f, t, c); }
 };
 
+// Sprite fields (std::shared_ptr<Sprite>) are read by resource path; the
+// codec is defined in engine/assets/sprite_field.h. Declared here so that a
+// file registering such a field without that header fails to compile instead
+// of quietly reading the sprite as a record.
+class Sprite;
+template <>
+struct FieldCodec<std::shared_ptr<Sprite>>;
+
 }  // namespace engine

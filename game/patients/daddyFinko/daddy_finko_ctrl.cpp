@@ -1,6 +1,7 @@
 #include "game/patients/daddyFinko/daddy_finko_ctrl.h"
 
 #include "engine/core/log.h"
+#include "engine/assets/sprite_field.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
