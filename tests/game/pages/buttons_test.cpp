@@ -245,7 +245,7 @@ class HomeButtonTest : public ButtonsTest {
   // Taps, then waits until the lock and the page change are over.
   void TapAndSettle(glm::vec2 at) {
     Tap(at);
-    RunSeconds(0.6);
+    RunSeconds(3.0);  // the lock, and a curtain closing and opening again
     ASSERT_TRUE(RunUntil([] { return game::UIMgr::Instance()->loadState == game::LoadUIState::Free; }, 300));
   }
   int Count() { return game::GameData::Instance()->curClickHomeBtnCount; }

@@ -115,6 +115,8 @@ TEST_F(ScreenshotTest, ConsultationBook) {
   EnterHospital("HospitalAnimal");
   PickPatient("elephant");
   RunSeconds(1.6);
+  // The book alone: the curtain still opening over it is another page's picture.
+  if (engine::SceneObject* loading = engine::Runtime::Current()->FindObject("LoadingPage")) loading->SetActive(false);
   engine::PixelBuffer sad = Shoot("consultation_book");
   EXPECT_GT(ShareOf(sad, {0xCE, 0xFF, 0xAE}), 0.1) << "the animal room's green around the book";
 

@@ -50,6 +50,8 @@ class TreatmentRoomPictureTest : public TreatroomTest {
 TEST_F(TreatmentRoomPictureTest, TheToolboxSlidesInAtTheRightEdge) {
   MakePatientCurrent();
   OpenTreatmentRoom();
+  // The room alone: the transition over it is another page's picture.
+  if (engine::SceneObject* loading = engine::Runtime::Current()->FindObject("LoadingPage")) loading->SetActive(false);
   const engine::PixelBuffer away = Draw();  // the box waits off screen
   RunSeconds(1.8);
   const engine::PixelBuffer shown = Draw();
