@@ -4,6 +4,8 @@
 // tools report (gel masks, suction) are played through their bus events.
 #include <gtest/gtest.h>
 
+#include "tests/game/patients/patient_stage.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -66,35 +68,9 @@ class ElephantTest : public ::testing::Test {
   static constexpr float kFrame = 1.f / 60.f;
 
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-    game::ResetSingletonsForTests();
-    game::Msg::Cleanup();
-    game::AssetLoader::ResetForTests();
-    Application::ResetForTests();
-    Application::SetSystemLanguage(SystemLanguage::English);
-    StoredSettings::Get().DeleteAll();
-    kytheon::util::KyLanguageManager::ResetForTests();
-    SoundMixer::Shared().SetHeadless(true);
-    SoundMixer::Shared().SetClock(PlaybackClock::GameTime);
-    const std::string assets = std::string(DENTIST_SOURCE_DIR) + "/assets";
-    Resources::ResetForTests();
-    Resources::SetRoots({assets, std::string(DENTIST_GENERATED_DIR)});
-    AssetResolver::Global().ClearCache();
-    Application::SetDataPath(assets);
-    InstallEngineAssetKinds();
-    game::AssetLoader::SetBuiltInFolders({"pages", "scenes", "patients/elephant"});
-    game::HospitalDataMgr::Instance()->currentPatientName = "elephant";
-
-    rt.SetScreenSize(1280, 720);
-    SceneObject* cam = SceneObject::Create("Main Camera");
-    cam->rect().SetPosition({0, 0, -10});
-    camera = cam->Add<Camera>();
-    page = SceneObject::Create("Page");
-    Canvas* canvas = page->Add<Canvas>();
-    canvas->renderMode = CanvasRenderMode::CameraSpace;
-    page->Add<CanvasScaler>()->matchWidthOrHeight = 1;
-    canvas->Refresh();
+    const patient_test::PatientStage stage = patient_test::PreparePatientStage(rt, "elephant");
+    camera = stage.camera;
+    page = stage.page;
     bus = SceneObject::Create("BusLog")->Add<BusLog>();
     for (const char* e : {"FinishStep", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "IvoryIlluminatorEnd",
                           "DrawIvoryEnd", "HideGuide"})
