@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/renderer.h"
+#include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
+#include "game/autoplay/auto_player.h"
 
 namespace {
 
@@ -32,12 +35,38 @@ glm::vec2 ToScreen(int x, int y, float scale, int screenHeight) {
   return {float(x) / scale, float(screenHeight) - float(y) / scale};
 }
 
+// The self-playing demo, when it was asked for.
+engine::Ref<game::autoplay::AutoPlayer> autoplayer;
+
+// Saves the screenshot the demo asked for this frame, drawn by `renderer`.
+void TakeDemoScreenshot(engine::Renderer& renderer, bool drawn) {
+  if (!autoplayer) return;
+  std::string path = autoplayer->TakeScreenshotRequest();
+  if (path.empty()) return;
+  if (!drawn) {
+    engine::VideoSurface::RefreshAll();
+    renderer.DrawFrame();
+  }
+  if (!renderer.SaveScreenshot(path)) engine::Log::Warning("No screenshot written to " + path);
+}
+
+// A video opening on its worker thread gets a moment between headless
+// frames, which otherwise run far faster than it can open the file.
+void LetVideosOpen(engine::Runtime& rt) {
+  for (engine::VideoPlayer* p : rt.FindAll<engine::VideoPlayer>(false)) {
+    if (p->isPreparing()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
+  }
+}
+
 // Headless frames advance a fixed 1/60 s. The picture is drawn only when a
-// screenshot is asked for: after the last frame, by the same drawing code a
-// window uses.
+// screenshot is asked for: after the last frame (or at the demo's request),
+// by the same drawing code a window uses.
 int RunHeadless(engine::Runtime& rt, const app::Options& o) {
   std::unique_ptr<engine::Renderer> renderer;
-  if (!o.screenshot.empty()) {
+  if (!o.screenshot.empty() || !o.screenshotDir.empty()) {
     renderer = engine::Renderer::CreateOffscreen(o.screenWidth, o.screenHeight);
     if (!renderer) {
       std::fprintf(stderr, "dentist: no off-screen renderer for the screenshot\n");
@@ -52,19 +81,24 @@ int RunHeadless(engine::Runtime& rt, const app::Options& o) {
     for (const app::Options::Touch& t : o.touches) {
       if (t.frame != frame) continue;
       glm::vec2 at{t.x, float(o.screenHeight) - t.y};
-      if (t.kind == app::Options::Touch::Press) rt.pointer().Press(at);
-      else if (t.kind == app::Options::Touch::Move) rt.pointer().Move(at);
-      else rt.pointer().Release(at);
+      if (t.kind == app::Options::Touch::Press)
+        rt.pointer().Press(at);
+      else if (t.kind == app::Options::Touch::Move)
+        rt.pointer().Move(at);
+      else
+        rt.pointer().Release(at);
     }
     rt.UpdateFrame(dt);
-    if (last && renderer) {
+    if (last && renderer && !o.screenshot.empty()) {
       engine::VideoSurface::RefreshAll();
       renderer->DrawFrame();
     }
+    if (renderer) TakeDemoScreenshot(*renderer, false);
     rt.FinishFrame();
     if (rt.quitRequested()) break;
+    LetVideosOpen(rt);
   }
-  if (renderer && !renderer->SaveScreenshot(o.screenshot)) return 1;
+  if (renderer && !o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) return 1;
   return 0;
 }
 
@@ -95,21 +129,28 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: rt.Quit(); break;
+        case SDL_QUIT:
+          rt.Quit();
+          break;
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) rt.pointer().Press(ToScreen(e.button.x, e.button.y, scale, o.screenHeight));
+          if (e.button.button == SDL_BUTTON_LEFT)
+            rt.pointer().Press(ToScreen(e.button.x, e.button.y, scale, o.screenHeight));
           break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) rt.pointer().Release(ToScreen(e.button.x, e.button.y, scale, o.screenHeight));
+          if (e.button.button == SDL_BUTTON_LEFT)
+            rt.pointer().Release(ToScreen(e.button.x, e.button.y, scale, o.screenHeight));
           break;
-        case SDL_MOUSEMOTION: rt.pointer().Move(ToScreen(e.motion.x, e.motion.y, scale, o.screenHeight)); break;
+        case SDL_MOUSEMOTION:
+          rt.pointer().Move(ToScreen(e.motion.x, e.motion.y, scale, o.screenHeight));
+          break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt.NotifyFocus(true);
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt.NotifyFocus(false);
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt.NotifyPause(true);
           if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt.NotifyPause(false);
           break;
-        default: break;
+        default:
+          break;
       }
     }
     auto now = Clock::now();
@@ -119,6 +160,7 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
     renderer->DrawFrame();
     bool last = o.frames >= 0 && frame + 1 == o.frames;
     if (last && !o.screenshot.empty()) renderer->SaveScreenshot(o.screenshot);
+    TakeDemoScreenshot(*renderer, true);
     renderer->Present();
     rt.FinishFrame();
     if (rt.quitRequested()) running = false;
@@ -155,6 +197,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Runtime& rt = host.runtime();
+  if (o.autoplay) {
+    for (const std::string& name : o.autoplayPatients) {
+      if (!game::autoplay::FindPatientPlay(name)) {
+        std::fprintf(stderr, "dentist: no patient named '%s' can be treated by the demo\n", name.c_str());
+        return 2;
+      }
+    }
+    if (!o.screenshotDir.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(o.screenshotDir, ec);
+      if (ec) {
+        std::fprintf(stderr, "dentist: no folder %s (%s)\n", o.screenshotDir.c_str(), ec.message().c_str());
+        return 2;
+      }
+    }
+    game::autoplay::AutoPlaySettings settings;
+    settings.patients = o.autoplayPatients;
+    settings.screenshotDir = o.screenshotDir;
+    autoplayer = game::autoplay::AutoPlayer::Start(settings);
+  }
 
   int code;
   if (o.headless) {
@@ -165,6 +227,14 @@ int main(int argc, char** argv) {
   } else {
     code = RunWindowed(rt, o);
     SDL_Quit();
+  }
+  if (o.autoplay && code == 0) {
+    game::autoplay::AutoPlayer* player = autoplayer.get();
+    if (!player || !player->done()) {
+      std::fprintf(stderr, "autoplay: the game ended before the demo did\n");
+      return 1;
+    }
+    return player->exitCode();
   }
   return code;
 }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace app {
@@ -25,10 +26,14 @@ bool ParseTouches(const std::string& spec, std::vector<Options::Touch>& out) {
     Options::Touch t;
     int x = 0, y = 0;
     if (!ParseInt(parts[0], t.frame) || t.frame < 0 || !ParseInt(parts[2], x) || !ParseInt(parts[3], y)) return false;
-    if (parts[1] == "press") t.kind = Options::Touch::Press;
-    else if (parts[1] == "move") t.kind = Options::Touch::Move;
-    else if (parts[1] == "release") t.kind = Options::Touch::Release;
-    else return false;
+    if (parts[1] == "press")
+      t.kind = Options::Touch::Press;
+    else if (parts[1] == "move")
+      t.kind = Options::Touch::Move;
+    else if (parts[1] == "release")
+      t.kind = Options::Touch::Release;
+    else
+      return false;
     t.x = float(x);
     t.y = float(y);
     out.push_back(t);
@@ -41,8 +46,24 @@ bool ParseTouches(const std::string& spec, std::vector<Options::Touch>& out) {
 bool ParseSize(const std::string& s, int& w, int& h) {
   size_t x = s.find('x');
   if (x == std::string::npos) return false;
-  return ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 &&
-         h <= 16384;
+  return ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+// "a,b,,c" -> {"a", "b", "c"}; empty when any name has characters other than
+// letters, digits and '_' (names become screenshot file names).
+std::vector<std::string> SplitNames(const std::string& s) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t comma = s.find(',', start);
+    if (comma == std::string::npos) comma = s.size();
+    std::string name = s.substr(start, comma - start);
+    for (char c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return {};
+    if (!name.empty()) names.push_back(name);
+    start = comma + 1;
+  }
+  return names;
 }
 
 }  // namespace
@@ -50,7 +71,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 std::string UsageText() {
   return "usage: dentist [--headless] [--frames N] [--screen WxH] [--data-dir DIR] [--lang ko|en]\n"
          "               [--screenshot FILE.png] [--demo ui|kit]\n"
-         "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n";
+         "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
+         "               [--autoplay[=PATIENT,...]] [--screenshot-dir DIR]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -96,12 +118,22 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       std::string v;
       if (!take(v) || !ParseTouches(v, o.touches))
         return fail("--touches needs FRAME:press|move|release:X:Y items separated by commas");
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+      if (hasInlineValue) {
+        o.autoplayPatients = SplitNames(value);
+        if (o.autoplayPatients.empty()) return fail("--autoplay= needs patient names separated by commas");
+      }
+    } else if (a == "--screenshot-dir") {
+      if (!take(o.screenshotDir) || o.screenshotDir.empty()) return fail("--screenshot-dir needs a folder");
     } else if (a == "--demo") {
       if (!take(o.demo) || (o.demo != "ui" && o.demo != "kit")) return fail("--demo must be ui or kit");
     } else {
       return fail("unknown option '" + args[i] + "'");
     }
   }
+  if (!o.screenshotDir.empty() && !o.autoplay) return fail("--screenshot-dir goes with --autoplay");
+  if (o.autoplay && !o.demo.empty()) return fail("--autoplay plays the game, not a demo");
   return {o, ""};
 }
 

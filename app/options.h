@@ -6,7 +6,6 @@
 
 namespace app {
 
-
 struct Options {
   bool headless = false;
   int frames = -1;  // -1: run until quit
@@ -24,6 +23,12 @@ struct Options {
     float x = 0, y = 0;
   };
   std::vector<Touch> touches;
+  // The self-playing demo: treat these patients (empty list: every patient
+  // that has a play script); off unless `autoplay` is set.
+  bool autoplay = false;
+  std::vector<std::string> autoplayPatients;
+  // With the demo: a screenshot at the start of every step, into this folder.
+  std::string screenshotDir;
   bool help = false;
 };
 

@@ -38,6 +38,8 @@ class VideoPlayer : public Named<VideoPlayer> {
 
   void Prepare();
   bool isPrepared() const { return prepared_; }
+  // Opening on its worker thread.
+  bool isPreparing() const { return preparing_; }
   // Plays from the current time; prepares first when needed.
   void Play();
   void Pause();

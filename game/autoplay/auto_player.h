@@ -1,0 +1,84 @@
+#pragma once
+// AutoPlayer: the self-playing demo. It plays the game the way a child does,
+// with the runtime's one pointer: from the main page it enters the hospital
+// of each listed patient, picks the patient in the waiting room, watches the
+// book, skips the video (the child may), closes the house ads, takes the
+// tools one after another and treats each step with the patient's play
+// script (patient_play.h), then sits through the ending room.
+//
+// It reports one line per finished step ("<patient> step <n> done") and
+// ends with "autoplay: <k> patients treated" and exit code 0. A page or step
+// that does not come within its game-time limit ends the run with a line
+// naming it and exit code 1. Either way it asks the runtime to quit.
+//
+// Patients are visited room by room, in the order their rooms first appear
+// in the list. Leaving a room while patients still wait there means starting
+// the game afresh (the main scene is loaded again), as closing and reopening
+// the game would.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/runtime.h"
+#include "game/autoplay/patient_play.h"
+
+namespace game::autoplay {
+
+struct AutoPlaySettings {
+  // Patients to treat (asset names); empty: every patient with a play script.
+  std::vector<std::string> patients;
+  // When set, a screenshot "<patient>_step<n>.png" is asked for at the start
+  // of every step (the program takes it; see TakeScreenshotRequest).
+  std::string screenshotDir;
+  // Game seconds a step may take from its tool's tap to its "FinishStep".
+  float stepLimit = 240;
+  // Game seconds any page of the visit may take to come.
+  float pageLimit = 60;
+  // Where the progress lines go (standard output when empty).
+  std::function<void(const std::string&)> print;
+};
+
+class AutoPlayer : public engine::Named<AutoPlayer> {
+ public:
+  // Makes the player on a kept object and starts it.
+  static AutoPlayer* Start(AutoPlaySettings settings);
+
+  bool done() const { return done_; }
+  int exitCode() const { return exitCode_; }
+  int treated() const { return treated_; }
+  // The screenshot asked for this frame (a file path), cleared by the call;
+  // empty when none. The program draws the frame after the update and saves it.
+  std::string TakeScreenshotRequest();
+
+ private:
+  engine::Routine Play();
+  engine::Routine GoToMainPage();
+  engine::Routine EnterRoom(const std::string& room);
+  engine::Routine Visit(const std::string& patient);
+  engine::Routine TreatStep(const std::string& patient, int step, int steps);
+  engine::Routine Leave(const std::string& patient);
+
+  // Waits until `done` holds, tapping away any house ad that shows; after
+  // `seconds` of game time the run fails with "stalled: <what>".
+  engine::Routine WaitFor(std::function<bool()> done, float seconds, std::string what);
+  // Taps the centre of an object.
+  engine::Routine Tap(engine::SceneObject* object);
+  void Say(const std::string& line);
+  void Fail(const std::string& line);
+  std::string RoomOf(const std::string& patient) const;
+
+  AutoPlaySettings settings_;
+  Finger* finger_ = nullptr;
+  std::unique_ptr<Finger> fingerStore_;
+  std::string screenshotRequest_;
+  int finishSteps_ = 0;  // "FinishStep" heard
+  int beginSteps_ = 0;   // "BeginStep" heard
+  int treated_ = 0;
+  int exitCode_ = 0;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace game::autoplay

@@ -1,0 +1,142 @@
+#include "game/autoplay/patient_play.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/camera.h"
+#include "engine/ui/canvas.h"
+
+namespace game::autoplay {
+
+namespace {
+
+std::map<std::string, StepPlay>& Scripts() {
+  static std::map<std::string, StepPlay> scripts;
+  return scripts;
+}
+
+// The camera an object is seen through: its camera-space canvas's camera;
+// none for a screen-space canvas (canvas units are pixels there); the main
+// camera for world objects.
+const engine::Camera* CameraOf(const engine::SceneObject& object, bool& onScreenCanvas) {
+  onScreenCanvas = false;
+  if (auto* canvas = object.FindInParents<engine::Canvas>()) {
+    engine::Canvas* root = canvas->rootCanvas();
+    if (root && root->effectiveRenderMode() == engine::CanvasRenderMode::CameraSpace) return root->worldCamera();
+    onScreenCanvas = true;
+    return nullptr;
+  }
+  return engine::Camera::Main();
+}
+
+glm::vec2 SeenAt(const engine::SceneObject& object, glm::vec3 world) {
+  bool onScreenCanvas = false;
+  const engine::Camera* cam = CameraOf(object, onScreenCanvas);
+  if (cam) return cam->WorldToScreen(world);
+  return glm::vec2(world);
+}
+
+}  // namespace
+
+glm::vec2 ScreenPointOf(const engine::SceneObject& object) {
+  auto corners = object.rect().WorldCorners();
+  return SeenAt(object, (corners[0] + corners[2]) * 0.5f);
+}
+
+engine::Routine Finger::Tap(glm::vec2 at) {
+  co_await Press(at);
+  co_await engine::NextFrame{};
+  runtime_.pointer().Release(at);
+  co_await engine::NextFrame{};
+}
+
+engine::Routine Finger::Press(glm::vec2 at) {
+  if (down()) co_await Release();
+  runtime_.pointer().Press(at);
+  co_await engine::NextFrame{};
+}
+
+engine::Routine Finger::Glide(glm::vec2 to, float seconds) {
+  const glm::vec2 from = position();
+  const double start = runtime_.time().time;
+  for (;;) {
+    float t = seconds > 0 ? float((runtime_.time().time - start) / seconds) : 1.f;
+    t = std::clamp(t, 0.f, 1.f);
+    runtime_.pointer().Move(from + (to - from) * t);
+    co_await engine::NextFrame{};
+    if (t >= 1.f) break;
+  }
+}
+
+engine::Routine Finger::Hold(float seconds) { co_await engine::WaitSeconds{seconds}; }
+
+engine::Routine Finger::Release() {
+  if (!down()) co_return;
+  runtime_.pointer().Release(position());
+  co_await engine::NextFrame{};
+}
+
+engine::SceneObject* PatientPlay::Find(const std::string& path) const {
+  if (!patient_) return nullptr;
+  if (path.find('/') != std::string::npos) return patient_->FindPath(path);
+  if (engine::SceneObject* child = patient_->FindPath(path)) return child;
+  return patient_->FindDeep(path);
+}
+
+glm::vec2 PatientPlay::ScreenOfPivot(const engine::SceneObject& object) const {
+  return SeenAt(object, object.rect().position());
+}
+
+glm::vec2 PatientPlay::ScreenOfLocal(const engine::SceneObject& space, glm::vec3 local) const {
+  return SeenAt(space, space.rect().TransformPoint(local));
+}
+
+engine::Routine PatientPlay::Bring(engine::SceneObject* tool, engine::SceneObject* node, glm::vec2 target,
+                                   float seconds, float tolerance) {
+  if (!tool) co_return;
+  if (!node) node = tool;
+  engine::Ref<engine::SceneObject> toolRef(tool), nodeRef(node);
+  const double end = now() + seconds;
+  if (!finger_.down()) {
+    co_await finger_.Press(ScreenOfPivot(*tool));
+    co_await finger_.Hold(0.05f);
+  }
+  while (now() < end && toolRef && nodeRef) {
+    glm::vec2 gap = target - ScreenOfPivot(*nodeRef);
+    if (glm::length(gap) <= tolerance) {
+      // Resting: it stays there once the follow has caught up.
+      co_await finger_.Hold(0.1f);
+      if (!nodeRef || glm::length(target - ScreenOfPivot(*nodeRef)) <= tolerance) break;
+      continue;
+    }
+    co_await finger_.Glide(finger_.position() + gap, 0.1f);
+    co_await finger_.Hold(0.1f);  // the tool follows the finger over a few frames
+  }
+}
+
+engine::Routine PatientPlay::Stroke(std::vector<glm::vec2> points, float secondsEach) {
+  for (glm::vec2 p : points) co_await finger_.Glide(p, secondsEach);
+}
+
+engine::Routine PatientPlay::WaitFor(std::function<bool()> done, float seconds) {
+  const double end = now() + seconds;
+  while (!done() && now() < end) co_await engine::NextFrame{};
+}
+
+bool RegisterPatientPlay(const std::string& patient, StepPlay play) {
+  Scripts()[patient] = play;
+  return true;
+}
+
+StepPlay FindPatientPlay(const std::string& patient) {
+  auto it = Scripts().find(patient);
+  return it == Scripts().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> PlayablePatients() {
+  std::vector<std::string> names;
+  for (auto& [name, play] : Scripts()) names.push_back(name);
+  return names;
+}
+
+}  // namespace game::autoplay

@@ -1,0 +1,122 @@
+#pragma once
+// How the self-playing demo treats one patient. Each patient's folder
+// registers a play script: a routine that, given the step the treatment room
+// has just started, plays it the way a child would, with one finger on the
+// screen. The demo taps the tools; the script only does what happens on the
+// patient (dragging, holding, tapping what the patient shows).
+//
+// Everything goes through the runtime's one pointer, one change per frame,
+// so the game sees exactly the presses, moves and releases of a finger.
+//
+//   engine::Routine PlayHippo(game::autoplay::PatientPlay& play, int step) {
+//     if (step == 1) {
+//       engine::SceneObject* brush = play.Find("StepOne/Brush");
+//       co_await play.Bring(brush, brush, play.ScreenOf(*play.Find("StepOne/Tooth")));
+//       co_await play.finger().Release();
+//     }
+//   }
+//   AUTOPLAY_PATIENT("hippo", PlayHippo);
+//
+// Scripts are plain functions (a coroutine lambda's captures would not live
+// long enough). The demo decides whether a step worked: it waits for the
+// patient's "FinishStep" after the script ends, so a script may simply return
+// once it has done everything the step needs.
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+
+namespace game::autoplay {
+
+// Screen point (pixels, origin bottom-left) of an object: the centre of its
+// rectangle, seen through its canvas's camera when the canvas is in camera
+// space, otherwise through the main camera for world objects.
+glm::vec2 ScreenPointOf(const engine::SceneObject& object);
+
+// The finger: routines that press, move and release the runtime's pointer.
+class Finger {
+ public:
+  explicit Finger(engine::Runtime& runtime) : runtime_(runtime) {}
+
+  bool down() const { return runtime_.pointer().held(); }
+  glm::vec2 position() const { return runtime_.pointer().position(); }
+
+  // Press, stay two frames, release (a tap every button takes).
+  engine::Routine Tap(glm::vec2 at);
+  // Press at a point and stay one frame. A finger already down is lifted first.
+  engine::Routine Press(glm::vec2 at);
+  // Moves the pressed finger in a straight line to `to` over `seconds` (at
+  // least one frame), one move per frame.
+  engine::Routine Glide(glm::vec2 to, float seconds = 0.15f);
+  // Keeps the finger where it is for `seconds`.
+  engine::Routine Hold(float seconds);
+  // Lifts the finger where it is and waits one frame; nothing when it is up.
+  engine::Routine Release();
+
+ private:
+  engine::Runtime& runtime_;
+};
+
+// What a play script works with: the placed patient, the finger and helpers
+// that find targets in the live scene.
+class PatientPlay {
+ public:
+  PatientPlay(engine::Runtime& runtime, engine::SceneObject* patient)
+      : runtime_(runtime), finger_(runtime), patient_(patient) {}
+
+  engine::Runtime& runtime() { return runtime_; }
+  Finger& finger() { return finger_; }
+  engine::SceneObject* patient() const { return patient_; }
+  double now() const { return runtime_.time().time; }
+
+  // An object by path below the patient's root ("StepOne/Garbage1"), or,
+  // for a single name, the first object of that name anywhere below it.
+  engine::SceneObject* Find(const std::string& path) const;
+  // Screen point of an object (see ScreenPointOf).
+  glm::vec2 ScreenOf(const engine::SceneObject& object) const { return ScreenPointOf(object); }
+  // Screen point of an object's world position (its pivot, not its rectangle's centre).
+  glm::vec2 ScreenOfPivot(const engine::SceneObject& object) const;
+  // Screen point of a point given in `space`'s local coordinates.
+  glm::vec2 ScreenOfLocal(const engine::SceneObject& space, glm::vec3 local) const;
+
+  // Drags `tool` so that `node` (the tool itself or one of its parts) comes
+  // to rest within `tolerance` pixels of `target` (screen). Presses on the
+  // tool first when the finger is up, then moves the finger by the remaining
+  // gap and lets the tool follow, again and again, at most `seconds` of game
+  // time. The finger stays down at the end.
+  engine::Routine Bring(engine::SceneObject* tool, engine::SceneObject* node, glm::vec2 target, float seconds = 4,
+                        float tolerance = 4);
+  // Moves the pressed finger through `points` (screen), gliding `secondsEach` per leg.
+  engine::Routine Stroke(std::vector<glm::vec2> points, float secondsEach = 0.15f);
+  // Waits until `done` holds (checked every frame), at most `seconds`.
+  engine::Routine WaitFor(std::function<bool()> done, float seconds);
+
+ private:
+  engine::Runtime& runtime_;
+  Finger finger_;
+  engine::SceneObject* patient_;
+};
+
+// A play script: plays step `step` (1-based) of the patient.
+using StepPlay = engine::Routine (*)(PatientPlay& play, int step);
+
+// Registers the play script of a patient (its asset name, "brotherFinko").
+bool RegisterPatientPlay(const std::string& patient, StepPlay play);
+// The script of a patient, or nullptr.
+StepPlay FindPatientPlay(const std::string& patient);
+// Every patient that has a play script, in registration-independent
+// (alphabetical) order.
+std::vector<std::string> PlayablePatients();
+
+}  // namespace game::autoplay
+
+#define AUTOPLAY_PATIENT_CAT2(a, b) a##b
+#define AUTOPLAY_PATIENT_CAT(a, b) AUTOPLAY_PATIENT_CAT2(a, b)
+// Registers `fn` as the play script of `patient` from a static initialiser.
+#define AUTOPLAY_PATIENT(patient, fn)                                                      \
+  [[maybe_unused]] static const bool AUTOPLAY_PATIENT_CAT(autoplayRegistered_, __LINE__) = \
+      ::game::autoplay::RegisterPatientPlay(patient, fn)
