@@ -190,6 +190,12 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
+  for (const std::string& name : o.autoplayPatients) {
+    if (!game::autoplay::FindPatientPlay(name)) {
+      std::fprintf(stderr, "dentist: no patient named '%s' can be treated by the demo\n", name.c_str());
+      return 2;
+    }
+  }
   if (!o.headless && !DisplayAvailable()) o.headless = true;
   app::GameHost host(o);
   if (!host.ok()) {
@@ -198,12 +204,6 @@ int main(int argc, char** argv) {
   }
   engine::Runtime& rt = host.runtime();
   if (o.autoplay) {
-    for (const std::string& name : o.autoplayPatients) {
-      if (!game::autoplay::FindPatientPlay(name)) {
-        std::fprintf(stderr, "dentist: no patient named '%s' can be treated by the demo\n", name.c_str());
-        return 2;
-      }
-    }
     if (!o.screenshotDir.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(o.screenshotDir, ec);

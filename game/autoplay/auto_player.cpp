@@ -15,6 +15,7 @@
 #include "game/hospital/play_patient_video_page.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/treatment_room_page.h"
+#include "game/sound/audio_manager.h"
 
 namespace game::autoplay {
 
@@ -105,7 +106,7 @@ void AutoPlayer::Fail(const std::string& line) {
   exitCode_ = 1;
   if (finger_ && finger_->down()) Rt().pointer().Release(finger_->position());
   Say(line);
-  Rt().Quit();
+  if (settings_.quitWhenDone) Rt().Quit();
 }
 
 std::string AutoPlayer::RoomOf(const std::string& patient) const {
@@ -173,7 +174,7 @@ engine::Routine AutoPlayer::Play() {
   }
   done_ = true;
   Say("autoplay: " + std::to_string(treated_) + (treated_ == 1 ? " patient" : " patients") + " treated");
-  Rt().Quit();
+  if (settings_.quitWhenDone) Rt().Quit();
 }
 
 engine::Routine AutoPlayer::GoToMainPage() {
@@ -296,6 +297,18 @@ engine::Routine AutoPlayer::TreatStep(const std::string& patient, int step, int 
         return t && t->customBtn_Event && t->customBtn_Event->btnEnable;
       },
       settings_.pageLimit, name + ": its tool is not offered");
+  if (failed_) co_return;
+
+  // The patient says what comes next; a child listens before taking the
+  // tool (taking it cuts the voice short).
+  co_await engine::WaitSeconds{1.5f};
+  co_await WaitFor(
+      [] {
+        AudioManager* audio = AudioManager::Instance();
+        engine::SoundSource* voice = audio ? audio->voiceSource.get() : nullptr;
+        return !voice || !voice->isPlaying();
+      },
+      15, name + ": the patient's voice does not end");
   if (failed_) co_return;
 
   // Take the tool; the toolbox may still be sliding, so tap again until the step begins.

@@ -36,6 +36,9 @@ struct AutoPlaySettings {
   float stepLimit = 240;
   // Game seconds any page of the visit may take to come.
   float pageLimit = 60;
+  // Ask the runtime to quit at the end (the program does; a test may look
+  // at the game afterwards).
+  bool quitWhenDone = true;
   // Where the progress lines go (standard output when empty).
   std::function<void(const std::string&)> print;
 };

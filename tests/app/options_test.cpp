@@ -5,8 +5,8 @@
 using app::ParseOptions;
 
 TEST(OptionsTest, AcceptsEveryFlag) {
-  auto r = ParseOptions({"--headless", "--frames", "600", "--screen", "2400x1080", "--data-dir", "/tmp/d",
-                         "--lang=ko", "--screenshot", "a.png", "--demo", "ui"});
+  auto r = ParseOptions({"--headless", "--frames", "600", "--screen", "2400x1080", "--data-dir", "/tmp/d", "--lang=ko",
+                         "--screenshot", "a.png", "--demo", "ui"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(r.options->frames, 600);
@@ -29,15 +29,40 @@ TEST(OptionsTest, DefaultsToFullHdWindow) {
 
 TEST(OptionsTest, RejectsMalformedInput) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"},          {"--frames", "ten"}, {"--frames", "-3"},     {"--screen", "1920"},
-      {"--screen", "0x0"},   {"--screen", "axb"}, {"--lang", "fr"},       {"--data-dir"},
-      {"--headless=yes"},    {"--bogus"},         {"positional"},         {"--demo", "x"},
+      {"--frames"},
+      {"--frames", "ten"},
+      {"--frames", "-3"},
+      {"--screen", "1920"},
+      {"--screen", "0x0"},
+      {"--screen", "axb"},
+      {"--lang", "fr"},
+      {"--data-dir"},
+      {"--headless=yes"},
+      {"--bogus"},
+      {"positional"},
+      {"--demo", "x"},
+      {"--autoplay="},
+      {"--autoplay=a/b"},
+      {"--autoplay=../x"},
+      {"--screenshot-dir", "shots"},
+      {"--autoplay", "--demo", "ui"},
   };
   for (const auto& args : bad) {
     auto r = ParseOptions(args);
     EXPECT_FALSE(r.options) << args[0];
     EXPECT_FALSE(r.error.empty()) << args[0];
   }
+}
+
+TEST(OptionsTest, ReadsTheSelfPlayingDemo) {
+  auto all = ParseOptions({"--autoplay", "--headless"});
+  ASSERT_TRUE(all.options) << all.error;
+  EXPECT_TRUE(all.options->autoplay);
+  EXPECT_TRUE(all.options->autoplayPatients.empty()) << "no list: every patient";
+  auto some = ParseOptions({"--autoplay=brotherFinko,,elephant", "--screenshot-dir", "/tmp/s"});
+  ASSERT_TRUE(some.options) << some.error;
+  EXPECT_EQ(some.options->autoplayPatients, (std::vector<std::string>{"brotherFinko", "elephant"}));
+  EXPECT_EQ(some.options->screenshotDir, "/tmp/s");
 }
 
 TEST(OptionsTest, ReadsScriptedTouches) {

@@ -27,16 +27,17 @@ struct Png {
 };
 
 int RunDentist(const std::string& args) {
-  std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + DENTIST_BINARY_DIR +
-                    "/app/dentist " + args + " > /dev/null 2>&1";
+  std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + DENTIST_BINARY_DIR + "/app/dentist " +
+                    args + " > /dev/null 2>&1";
   return std::system(cmd.c_str());
 }
 
 TEST(ScreenshotTest, UiDemoShowsItsPageAfterThirtyFrames) {
   std::string out = (std::filesystem::temp_directory_path() / ("ui-demo-" + std::to_string(::getpid()) + ".png"));
-  ASSERT_EQ(RunDentist("--headless --demo ui --frames 30 --screen 1280x720 --data-dir /tmp/dentist-test-data --screenshot " +
-                out),
-            0);
+  ASSERT_EQ(
+      RunDentist("--headless --demo ui --frames 30 --screen 1280x720 --data-dir /tmp/dentist-test-data --screenshot " +
+                 out),
+      0);
   Png png(out);
   ASSERT_NE(png.s, nullptr) << IMG_GetError();
   EXPECT_EQ(png.s->w, 1280);
@@ -59,7 +60,7 @@ TEST(ScreenshotTest, UiDemoShowsItsPageAfterThirtyFrames) {
 }
 
 TEST(ScreenshotTest, MalformedFlagsExitWithTwo) {
-  for (const char* bad : {"--frames x", "--screen 10", "--lang de", "--nope"})
+  for (const char* bad : {"--frames x", "--screen 10", "--lang de", "--nope", "--headless --autoplay=nobody"})
     EXPECT_EQ(WEXITSTATUS(RunDentist(bad)), 2) << bad;
 }
 

@@ -1,34 +1,123 @@
 // The self-playing demo run in-process on the real game, headless: it
-// enters the hospitals, picks the patients and treats them through the
-// pointer only, as a child would.
+// enters the hospital, picks the patient in the waiting room and treats it
+// through the pointer only, from the first tool to the ending room. The
+// checks are what the treatment leaves behind: the patient's events on the
+// bus, the voice lines it asked for, and the visit back in the waiting room
+// without the patient.
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_mixer.h"
+#include "game/app/game_mgr.h"
+#include "game/app/msg.h"
 #include "game/autoplay/auto_player.h"
+#include "game/hospital/hospital_data_mgr.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace scenario_test {
+
+// Counts bus events without arguments.
+class EventCounter : public engine::Named<EventCounter> {
+ public:
+  void Listen(const std::string& name) {
+    game::Msg::Add(name, game::Callback<>([this, name] { ++counts[name]; }), this);
+  }
+  std::map<std::string, int> counts;
+};
+
 namespace {
 
 class AutoPlayTest : public GameScenario {
  protected:
+  void SetUp() override {
+    StartGame("en");
+    engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
+    o->KeepAcrossLoads();
+    events = o->Add<EventCounter>();
+    for (const char* e : {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction",
+                          "OpenDentalForceps", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant",
+                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd"})
+      events->Listen(e);
+  }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
-  bool Play(std::vector<std::string> patients, float seconds) {
+  bool Play(std::vector<std::string> patients, float seconds, float stepLimit = 240) {
     game::autoplay::AutoPlaySettings settings;
     settings.patients = std::move(patients);
+    settings.stepLimit = stepLimit;
+    settings.quitWhenDone = false;
     settings.print = [this](const std::string& line) { lines.push_back(line); };
     player = game::autoplay::AutoPlayer::Start(settings);
     return StepUntil([&] { return player && player->done(); }, seconds);
   }
+  int Count(const std::string& event) { return events->counts[event]; }
+  int Voiced(const std::string& clip) const {
+    std::vector<std::string> names = sounds.names();
+    return int(std::count(names.begin(), names.end(), clip));
+  }
+  // The visit is back in the waiting room and the patient has gone home.
+  void ExpectWentHome(const std::string& patient) {
+    game::HospitalDataMgr* data = game::HospitalDataMgr::Instance();
+    EXPECT_EQ(game::GameMgr::Instance()->index, 0);
+    ASSERT_TRUE(data->currentRoomPatientDataList);
+    const auto& waiting = *data->currentRoomPatientDataList;
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), patient), 0) << patient << " still waits";
+    EXPECT_EQ(waiting.size(), 5u);
+  }
+  static std::vector<std::string> StepLines(const std::string& patient, int steps) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= steps; ++i) out.push_back(patient + " step " + std::to_string(i) + " done");
+    out.push_back("autoplay: 1 patient treated");
+    return out;
+  }
+
+  engine::SoundStartRecorder sounds;
+  EventCounter* events = nullptr;
   std::vector<std::string> lines;
   engine::Ref<game::autoplay::AutoPlayer> player;
 };
 
-TEST_F(AutoPlayTest, TreatsBrotherFinko) {
-  StartGame("en");
+TEST_F(AutoPlayTest, BrotherFinkoIsTreatedThroughTouchesOnly) {
   ASSERT_TRUE(Play({"brotherFinko"}, 400));
-  for (auto& l : lines) std::printf("%s\n", l.c_str());
   EXPECT_EQ(player->exitCode(), 0);
+  EXPECT_EQ(lines, StepLines("brotherFinko", 3));
+  EXPECT_EQ(Count("FinishStep"), 3) << "one per step";
+  EXPECT_EQ(Count("PickUpTheTweezers"), 7) << "every dirt piece clamped";
+  EXPECT_EQ(Count("AddGarbage"), 7);
+  EXPECT_EQ(Count("ShowBubble"), 9) << "every bubble spot foamed";
+  for (const char* voice : {"pello_take out", "pello_let's brush", "pello_rinse mouth"})
+    EXPECT_GE(Voiced(voice), 1) << voice;
+  EXPECT_GE(Voiced("shining dlingling"), 1);
+  ExpectWentHome("brotherFinko");
+}
+
+TEST_F(AutoPlayTest, DaddyFinkoIsTreatedThroughTouchesOnly) {
+  ASSERT_TRUE(Play({"daddyFinko"}, 400));
+  EXPECT_EQ(player->exitCode(), 0);
+  EXPECT_EQ(lines, StepLines("daddyFinko", 3));
+  EXPECT_EQ(Count("FinishStep"), 3) << "one per step";
+  EXPECT_EQ(Count("OpenDentalForceps"), 2) << "both decayed teeth dropped in the box";
+  EXPECT_EQ(Count("ToothExtraction"), 1) << "the box ends step 2 once";
+  for (const char* voice : {"daddyfinko_pull out", "walrus_which good"}) EXPECT_GE(Voiced(voice), 1) << voice;
+  EXPECT_GE(Voiced("teeth pulled"), 2);
+  ExpectWentHome("daddyFinko");
+}
+
+// A step nobody plays is reported by name, and the run ends with code 1.
+TEST_F(AutoPlayTest, AStepThatNeverEndsIsReportedAsStalled) {
+  const game::autoplay::StepPlay real = game::autoplay::FindPatientPlay("brotherFinko");
+  ASSERT_NE(real, nullptr);
+  game::autoplay::RegisterPatientPlay("brotherFinko", [](game::autoplay::PatientPlay&, int) -> engine::Routine {
+    co_return;  // takes the tool and does nothing with it
+  });
+  const bool ended = Play({"brotherFinko"}, 200, 20);
+  game::autoplay::RegisterPatientPlay("brotherFinko", real);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(player->exitCode(), 1);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "autoplay: stalled: brotherFinko step 1");
+  EXPECT_EQ(Count("FinishStep"), 0);
 }
 
 }  // namespace
