@@ -15,7 +15,13 @@ namespace game {
 engine::Routine GameMgr::Init() {
   index = 0;
   step.clear();
-  Msg::Add("PlayPatientVideoPageShowInterstitialAd", this, &GameMgr::PlayPatientVideoPageShowInterstitialAd);
+  // The manager outlives a reload of the main scene, which runs this again:
+  // a second registration would start two ad sequences per video, and the
+  // spare one would take the next ad's close from whoever waits for it.
+  if (!eventsRegistered_) {
+    eventsRegistered_ = true;
+    Msg::Add("PlayPatientVideoPageShowInterstitialAd", this, &GameMgr::PlayPatientVideoPageShowInterstitialAd);
+  }
   co_await LoadNpcData();
 }
 

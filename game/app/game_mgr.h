@@ -52,6 +52,7 @@ class GameMgr : public Singleton<GameMgr> {
                                 std::function<void()> completionAction);
 
  private:
+  bool eventsRegistered_ = false;
   engine::Routine LoadNpcData();
   engine::Routine StepCtrl();
   engine::Routine EndingRoomRoutine();

@@ -39,7 +39,10 @@ void UIMgr::Init() {
     }
     layerCanvasDic[*UIDepthFromName(canvas->name())] = canvas;
   }
-  Msg::Add("AddBannerRect", this, &UIMgr::AddBannerRect);
+  if (!eventsRegistered_) {  // once, though a reload of the main scene runs Init again
+    eventsRegistered_ = true;
+    Msg::Add("AddBannerRect", this, &UIMgr::AddBannerRect);
+  }
 }
 
 engine::Routine UIMgr::OpenUI(UIInfo page) {
@@ -88,6 +91,13 @@ engine::Routine UIMgr::LoadPage(std::shared_ptr<UIInfoValue> value) {
   auto canvas = layerCanvasDic.find(value->uiDepth);
   if (canvas == layerCanvasDic.end() || !canvas->second) {
     engine::Log::Error("要打开的UI 父节点设置错误");
+    // Nobody could close a page that was never registered: it would stay
+    // on the screen for good. It goes back at once instead.
+    if (loadingObj.get() == instance) {
+      loadingObj = nullptr;
+      loadingPage = nullptr;
+    }
+    AssetLoader::ReleaseInstance(instance);
     co_return;
   }
   instance->SetParent(canvas->second.get(), false);

@@ -105,6 +105,7 @@ class UIMgr : public Singleton<UIMgr> {
   void OnLateFrame(float dt) override;
 
  private:
+  bool eventsRegistered_ = false;
   engine::Routine LoadPage(std::shared_ptr<UIInfoValue> value);
   engine::Routine LoadingRoutine(LoadingType kind, std::function<void()> then);
   engine::Routine OpenMainPageThenCloseLast();

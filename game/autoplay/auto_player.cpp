@@ -33,6 +33,10 @@ constexpr int kVisitVideo = 2;
 constexpr int kVisitTreatment = 3;
 constexpr int kVisitEnding = 4;
 
+// The toolbox slides away over 1.5 s once a tool is taken, while the step's
+// own tools come in.
+constexpr float kToolboxOutSeconds = 1.7f;
+
 engine::Runtime& Rt() { return *engine::Runtime::Current(); }
 
 engine::SceneObject* Find(const std::string& nameOrPath) {
@@ -142,7 +146,6 @@ engine::Routine AutoPlayer::Tap(engine::SceneObject* object) {
 }
 
 engine::Routine AutoPlayer::Play() {
-  // Rooms in the order they first appear, each with its patients in list order.
   co_await WaitFor(
       [] {
         return Shown("MainPage") && HospitalDataMgr::Instance() &&
@@ -150,38 +153,43 @@ engine::Routine AutoPlayer::Play() {
       },
       settings_.pageLimit, "the main page");
   if (failed_) co_return;
-  std::vector<std::pair<std::string, std::vector<std::string>>> rooms;
   for (const std::string& patient : settings_.patients) {
-    std::string room = RoomOf(patient);
+    const std::string room = RoomOf(patient);
     if (room.empty() || !kHospitalButtons.count(room)) {
       Fail("autoplay: " + patient + " waits in no hospital");
       co_return;
     }
-    auto it = std::find_if(rooms.begin(), rooms.end(), [&](auto& r) { return r.first == room; });
-    if (it == rooms.end()) rooms.push_back({room, {}}), it = rooms.end() - 1;
-    it->second.push_back(patient);
-  }
-
-  for (size_t r = 0; r < rooms.size(); ++r) {
-    co_await GoToMainPage();
-    if (failed_) co_return;
-    co_await EnterRoom(rooms[r].first);
-    if (failed_) co_return;
-    for (const std::string& patient : rooms[r].second) {
-      co_await Visit(patient);
+    // The next patient of the same room is picked straight away; another
+    // room, or a patient already treated, is reached from the main page.
+    if (!Waiting(room, patient)) {
+      co_await GoToMainPage();
+      if (failed_) co_return;
+      co_await EnterRoom(room);
       if (failed_) co_return;
     }
+    co_await Visit(patient);
+    if (failed_) co_return;
   }
   done_ = true;
   Say("autoplay: " + std::to_string(treated_) + (treated_ == 1 ? " patient" : " patients") + " treated");
   if (settings_.quitWhenDone) Rt().Quit();
 }
 
+bool AutoPlayer::Waiting(const std::string& room, const std::string& patient) const {
+  HospitalDataMgr* data = HospitalDataMgr::Instance();
+  UIMgr* ui = UIMgr::Instance();
+  if (!data || !ui || ui->currentPage != UIInfo::ConsultationRoomPage || data->currentConsultationRoomName != room ||
+      !data->currentRoomPatientDataList)
+    return false;
+  const auto& waiting = *data->currentRoomPatientDataList;
+  return std::find(waiting.begin(), waiting.end(), patient) != waiting.end();
+}
+
 engine::Routine AutoPlayer::GoToMainPage() {
   UIMgr* ui = UIMgr::Instance();
   if (ui && ui->currentPage != UIInfo::MainPage) {
-    // Patients still wait in the room, and a room has no way out but its
-    // last patient: start the game afresh.
+    // A waiting room has no way out but treating its last patient: start
+    // the game afresh, as closing and reopening it would.
     Rt().LoadScene("GameScene");
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
@@ -335,7 +343,7 @@ engine::Routine AutoPlayer::TreatStep(const std::string& patient, int step, int 
   }
 
   // The step's tools come in; then the picture of its start.
-  co_await engine::WaitSeconds{1.2f};
+  co_await engine::WaitSeconds{kToolboxOutSeconds};
   if (!settings_.screenshotDir.empty())
     screenshotRequest_ =
         (std::filesystem::path(settings_.screenshotDir) / (patient + "_step" + std::to_string(step) + ".png")).string();

@@ -11,10 +11,11 @@
 // that does not come within its game-time limit ends the run with a line
 // naming it and exit code 1. Either way it asks the runtime to quit.
 //
-// Patients are visited room by room, in the order their rooms first appear
-// in the list. Leaving a room while patients still wait there means starting
-// the game afresh (the main scene is loaded again), as closing and reopening
-// the game would.
+// Patients are treated in the order listed. The next patient of the same
+// room is picked straight away; a patient of another room (or one already
+// treated) is reached from the main page. A waiting room has no way out but
+// its last patient, so leaving it early starts the game afresh: the main
+// scene is loaded again, as closing and reopening the game would.
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ class AutoPlayer : public engine::Named<AutoPlayer> {
   void Say(const std::string& line);
   void Fail(const std::string& line);
   std::string RoomOf(const std::string& patient) const;
+  // The patient waits in `room`, which is on the screen.
+  bool Waiting(const std::string& room, const std::string& patient) const;
 
   AutoPlaySettings settings_;
   Finger* finger_ = nullptr;

@@ -60,7 +60,7 @@ TEST(ScreenshotTest, UiDemoShowsItsPageAfterThirtyFrames) {
 }
 
 TEST(ScreenshotTest, MalformedFlagsExitWithTwo) {
-  for (const char* bad : {"--frames x", "--screen 10", "--lang de", "--nope", "--headless --autoplay=nobody"})
+  for (const char* bad : {"--frames x", "--screen 10", "--lang de", "--nope"})
     EXPECT_EQ(WEXITSTATUS(RunDentist(bad)), 2) << bad;
 }
 

@@ -104,6 +104,22 @@ TEST_F(AutoPlayTest, DaddyFinkoIsTreatedThroughTouchesOnly) {
   ExpectWentHome("daddyFinko");
 }
 
+TEST_F(AutoPlayTest, TheElephantIsTreatedThroughTouchesOnly) {
+  ASSERT_TRUE(Play({"elephant"}, 500));
+  EXPECT_EQ(player->exitCode(), 0);
+  EXPECT_EQ(lines, StepLines("elephant", 4));
+  EXPECT_EQ(Count("FinishStep"), 4) << "one per step";
+  EXPECT_EQ(Count("BigTriggerCtrlElephant"), 10) << "every lump drilled away";
+  EXPECT_EQ(Count("SmallTriggerCtrlElephant"), 8) << "every flake washed off";
+  EXPECT_EQ(Count("WaterAbsorptionWorkOver"), 1) << "the water sucked up";
+  EXPECT_EQ(Count("DrawEnd"), 6) << "four teeth groups and two tusks under gel";
+  EXPECT_EQ(Count("IvoryIlluminatorEnd"), 2) << "both tusks lit";
+  for (const char* voice : {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out",
+                            "elephant_cover teeth", "elephant_lasers vibrant"})
+    EXPECT_GE(Voiced(voice), 1) << voice;
+  ExpectWentHome("elephant");
+}
+
 // A step nobody plays is reported by name, and the run ends with code 1.
 TEST_F(AutoPlayTest, AStepThatNeverEndsIsReportedAsStalled) {
   const game::autoplay::StepPlay real = game::autoplay::FindPatientPlay("brotherFinko");

@@ -124,6 +124,8 @@ TEST_F(PageManagerTest, PagesThatCannotBeOpenedLeaveNothingRegistered) {
   EXPECT_FALSE(ui->pageDic.count(UIInfo::iphoneOpen));
   Open(UIInfo::iphoneOpen);
   EXPECT_EQ(TraceOf("show:iphoneOpen").size(), 2u) << "every opening loads another instance";
+  rt.Step(0.02f);
+  EXPECT_EQ(rt.FindObject("iphoneOpen"), nullptr) << "an unplaced page does not stay on the screen";
 
   Open(UIInfo::CinemaPanel);  // no asset at all
   EXPECT_FALSE(ui->pageDic.count(UIInfo::CinemaPanel));

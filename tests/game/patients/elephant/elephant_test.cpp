@@ -1,12 +1,14 @@
-// The elephant treated from the first step to the last: the drill, the jet's
-// flakes and the light's tusks meet their targets through real trigger
-// contacts (the tools are placed on them), while the pieces that the kit's own
-// tools report (gel masks, suction) are played through their bus events.
+// The elephant treated from the first step to the last with one finger: the
+// demo's play script drags every tool through the runtime's pointer, so the
+// drill, jet, suction, gel pen and light meet their targets through real
+// presses, moves, releases and trigger contacts, and the masks are erased by
+// the pen's own tips. The edge cases below place tools directly on their
+// targets, which is enough for what they check.
 #include <gtest/gtest.h>
 
-#include "tests/game/patients/patient_stage.h"
-
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,16 @@
 #include "game/app/asset_loader.h"
 #include "game/app/msg.h"
 #include "game/app/singleton.h"
+#include "game/autoplay/patient_play.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/patients/elephant/elephant_patient_ctrl.h"
+#include "game/patients/elephant/elephant_play.h"
 #include "game/patients/elephant/elephant_tools.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"
+#include "game/treatment/bone_anim_util.h"
+#include "game/treatment/water_absorption_trigger.h"
+#include "tests/game/patients/patient_stage.h"
 
 namespace elephant_test {
 namespace {
@@ -56,6 +63,12 @@ class BusLog : public Named<BusLog> {
     for (auto& h : heard) n += h.first == name;
     return n;
   }
+  // Game time of the nth (1-based) event of that name; -1 when there is none.
+  double TimeOf(const std::string& name, int nth) const {
+    for (auto& h : heard)
+      if (h.first == name && --nth == 0) return h.second;
+    return -1;
+  }
   std::vector<std::pair<std::string, double>> heard;
 };
 
@@ -73,7 +86,7 @@ class ElephantTest : public ::testing::Test {
     page = stage.page;
     bus = SceneObject::Create("BusLog")->Add<BusLog>();
     for (const char* e : {"FinishStep", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "IvoryIlluminatorEnd",
-                          "DrawIvoryEnd", "HideGuide"})
+                          "DrawIvoryEnd", "HideGuide", "DrawEnd", "WaterAbsorptionWorkOver"})
       bus->Listen(e);
     bus->ListenInt("TipsStep2GlowNoAudio");
     game::AudioManager::Instance();
@@ -84,6 +97,7 @@ class ElephantTest : public ::testing::Test {
     ASSERT_NE(patient, nullptr);
     ctrl = patient->Get<game::ElephantPatientCtrl>();
     ASSERT_NE(ctrl, nullptr);
+    play = std::make_unique<game::autoplay::PatientPlay>(rt, patient);
     Frame();
   }
 
@@ -106,19 +120,36 @@ class ElephantTest : public ::testing::Test {
     return o;
   }
   void Frame() { rt.Step(kFrame); }
+  // Plays step n with the demo's play script, through the runtime's pointer,
+  // until the patient has sent its nth "FinishStep"; `watch` runs every frame.
+  void PlayStep(
+      int n, const std::function<void()>& watch = [] {}) {
+    RoutineHandle script = bus->StartRoutine(game::PlayElephant(*play, n));
+    const double end = now() + 40;
+    while (bus->Count("FinishStep") < n && now() < end) {
+      Frame();
+      watch();
+    }
+    ASSERT_EQ(bus->Count("FinishStep"), n) << "step " << n << " did not finish";
+    // The last touch may end the step a few frames before the script has
+    // lifted the finger.
+    for (int i = 0; i < 60 && script.running(); ++i) Frame();
+    EXPECT_FALSE(script.running()) << "the script of step " << n << " ends with the step";
+    EXPECT_FALSE(rt.pointer().held()) << "the finger is lifted after step " << n;
+  }
   void Run(double seconds) {
     const double end = now() + seconds - 1e-6;
     while (now() < end) Frame();
   }
   double now() const { return rt.time().time; }
 
-  // Moves `tool` so that the centre of `collider` (its own, or a child's)
-  // rests on `target`'s world position; a few passes, since the drill moves
-  // its collider by quadrant.
+  // Moves `tool` so that the centre of `collider`'s shape (its own, or a
+  // child's) rests on `target`'s world position; a few passes, since the
+  // drill moves its collider by quadrant.
   void PlaceOn(SceneObject* tool, Collider* collider, SceneObject* target) {
     for (int i = 0; i < 4; ++i) {
-      glm::vec3 centre = collider->object()->rect().TransformPoint(glm::vec3(collider->offset, 0));
-      glm::vec3 d = target->rect().position() - centre;
+      const Bounds2 b = collider->WorldBounds();
+      glm::vec3 d = target->rect().position() - glm::vec3((b.min + b.max) * 0.5f, 0);
       d.z = 0;
       tool->rect().SetPosition(tool->rect().position() + d);
       Frame();
@@ -157,13 +188,14 @@ class ElephantTest : public ::testing::Test {
   BusLog* bus = nullptr;
   SceneObject* patient = nullptr;
   game::ElephantPatientCtrl* ctrl = nullptr;
+  std::unique_ptr<game::autoplay::PatientPlay> play;
 };
 
-TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLast) {
+TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   Run(1.2);
   EXPECT_EQ(CountOf(sounds.names(), "elephant_remove tartar"), 1);
 
-  // Step 1: ten lumps drilled.
+  // Step 1: the drill held on each of the ten lumps until it crumbles.
   BeginStep(1);
   Run(1.1);
   EXPECT_TRUE(Drill()->activeSelf());
@@ -173,92 +205,135 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLast) {
   EXPECT_EQ(bus->Count("TipsStep2GlowNoAudio:2"), 1) << "one flash as the drill shows";
   Run(3.0);
   EXPECT_EQ(bus->Count("TipsStep2GlowNoAudio:2"), 2) << "and one after 3 s without a touch";
-  CrumbleLumps(1, 10);
+  PlayStep(1, [&] {
+    if (ctrl->bigTartarCount == 9) EXPECT_EQ(bus->Count("FinishStep"), 0) << "the ninth lump does not end step 1";
+  });
   EXPECT_EQ(ctrl->bigTartarCount, 10);
-  EXPECT_EQ(bus->Count("FinishStep"), 1);
+  EXPECT_EQ(bus->Count("BigTriggerCtrlElephant"), 10);
+  for (int i = 1; i <= 10; ++i) EXPECT_FALSE(Find(Lump(i) + "/Hit")->activeSelf()) << "lump " << i;
   EXPECT_FALSE(Drill()->activeSelf());
+  EXPECT_GT(CountOf(sounds.names(), "drilling"), 0) << "the drill sounds while it is dragged";
   EXPECT_TRUE(ctrl->isStopPlayGuide);
   EXPECT_TRUE(Find("MouthCavity/StepTwo/SmallTartar1")->activeSelf()) << "a lump leaves its flake";
   Run(0.6);
   EXPECT_EQ(CountOf(sounds.names(), "elephant_wash flakes"), 1);
 
-  // Step 2: the jet washes eight flakes; the water rises a slice each.
-  BeginStep(2);
-  Run(1.1);
+  // Step 2: the jet washes eight flakes, the water rising a slice each; then
+  // the suction, dragged onto the water, sucks it up by itself.
   SceneObject* jet = Find("RushMachine");
-  Collider* nozzle = Find("RushMachine/Rush_machineNode")->Get<BoxCollider>();
-  ASSERT_TRUE(nozzle->enabled()) << "the jet's collider works once it has slid in";
   auto* jetCtrl = jet->Get<game::RushMachineElephant>();
+  auto* water = Find("MouthCavity/StepTwo/water")->Get<SkeletonImage>();
+  auto* suction = Find("AbsorbMachine")->Get<game::Drag>();
+  std::vector<std::pair<float, float>> slices;
+  float highest = 0;
+  bool sprayed = false, suctionReady = false, sucking = false;
+  BeginStep(2);
+  // Registered after the jet (woken as it slides in), so it hears each flake after it.
+  game::Msg::Add("SmallTriggerCtrlElephant", game::Callback<>([&] {
+                   slices.push_back({jetCtrl->lastSliceStart, jetCtrl->lastSliceEnd});
+                 }),
+                 bus);
+  PlayStep(2, [&] {
+    if (jetCtrl->refreshPos && jet->activeSelf()) {
+      auto* entry = jetCtrl->boneAnim->state()->GetCurrent(0);
+      sprayed = sprayed || (entry && entry->animation().name == "pengshui");
+    }
+    if (water->enabled() && water->skeleton() && !sucking)
+      highest =
+          std::max(highest, water->skeleton()->pose().bones[size_t(water->skeletonData()->FindBone("level"))].scaleY);
+    if (!suctionReady && suction->enabled()) {
+      suctionReady = true;
+      EXPECT_FALSE(jet->activeSelf());
+      EXPECT_TRUE(water->object()->Get<BoxCollider>()->enabled());
+      EXPECT_EQ(Find("MouthCavity/Zones/RushTriggerRight")->rect().localPosition(), glm::vec3(220, 0, 0));
+      EXPECT_EQ(Find("MouthCavity/Zones/RushTriggerLeft")->rect().localPosition(), glm::vec3(-220, 0, 0));
+      EXPECT_EQ(CountOf(sounds.names(), "mommyfinko_water out"), 1);
+      EXPECT_EQ(Find("HandTip")->Get<game::HandTip>()->tipType, game::HandTipType::SameDraw) << "the suction's hint";
+      EXPECT_EQ(bus->Count("FinishStep"), 1) << "the suction ends step 2, not the last flake";
+    }
+    if (!sucking && Find("AbsorbMachine")->Get<game::WaterAbsorptionTrigger>()->triggerLock) {
+      sucking = true;
+      EXPECT_FALSE(suction->enabled()) << "the suction is taken out of the finger";
+      auto playing = [](SkeletonImage* g) {
+        auto* entry = g && g->state() ? g->state()->GetCurrent(0) : nullptr;
+        return entry ? entry->animation().name : std::string();
+      };
+      EXPECT_EQ(playing(Find("AbsorbMachine")->Get<SkeletonImage>()), "xishui");
+      EXPECT_EQ(playing(water), "small") << "the pool drains";
+    }
+  });
+  EXPECT_TRUE(sprayed) << "the jet sprays while it is held";
+  EXPECT_GT(CountOf(sounds.names(), "squirt"), 0);
+  EXPECT_EQ(CountOf(sounds.names(), "absorbing water"), 1);
+  ASSERT_EQ(slices.size(), 8u);
   for (int i = 1; i <= 8; ++i) {
-    PlaceOn(jet, nozzle, Find("MouthCavity/StepTwo/SmallTartar" + std::to_string(i)));
-    Run(1.1);
-    Away(jet);
-    ASSERT_EQ(bus->Count("SmallTriggerCtrlElephant"), i) << "flake " << i;
-    EXPECT_FLOAT_EQ(jetCtrl->lastSliceStart, 2.f + 0.25f * float(i - 1));
-    EXPECT_FLOAT_EQ(jetCtrl->lastSliceEnd, std::min(2.f + 0.25f * float(i), 4.f));
+    EXPECT_FLOAT_EQ(slices[size_t(i - 1)].first, 2.f + 0.25f * float(i - 1)) << "flake " << i;
+    EXPECT_FLOAT_EQ(slices[size_t(i - 1)].second, std::min(2.f + 0.25f * float(i), 4.f)) << "flake " << i;
   }
+  EXPECT_NEAR(highest, 1.f, 0.02f) << "the last slice fills the mouth";
+  EXPECT_FLOAT_EQ(game::BoneAnimUtil::Duration(water, "big"), 4.f);
   EXPECT_EQ(ctrl->smallTartarCount, 8);
-  Run(1.1);
-  EXPECT_FALSE(jet->activeSelf());
-  EXPECT_TRUE(Find("AbsorbMachine")->activeSelf());
-  EXPECT_TRUE(Find("MouthCavity/StepTwo/water")->Get<BoxCollider>()->enabled());
-  EXPECT_EQ(Find("MouthCavity/Zones/RushTriggerLeft")->rect().localPosition(), glm::vec3(220, 0, 0));
-  EXPECT_EQ(CountOf(sounds.names(), "mommyfinko_water out"), 1);
-  EXPECT_EQ(Find("HandTip")->Get<game::HandTip>()->tipType, game::HandTipType::SameDraw) << "the suction's slide hint";
-  EXPECT_TRUE(Find("AbsorbMachine")->Get<game::Drag>()->enabled());
-  EXPECT_EQ(bus->Count("FinishStep"), 1) << "the suction ends step 2, not the last flake";
-  game::Msg::Send("WaterAbsorptionWorkOver");
-  EXPECT_EQ(bus->Count("FinishStep"), 2);
+  EXPECT_TRUE(sucking);
+  EXPECT_EQ(bus->Count("WaterAbsorptionWorkOver"), 1);
   EXPECT_FALSE(Find("AbsorbMachine")->activeSelf());
+  EXPECT_FALSE(water->object()->activeSelf()) << "the water is gone";
   Run(1.6);
   EXPECT_EQ(CountOf(sounds.names(), "elephant_cover teeth"), 1);
 
-  // Step 3: four gel masks, the whole elephant, then the two tusks.
+  // Step 3: the pen paints the four teeth groups, the view changes to the
+  // whole elephant, then the pen paints the two tusks.
+  SceneObject* whole = Find("ElephantBg");
+  double wholeShownAt = -1, fourthAt = -1;
   BeginStep(3);
   EXPECT_TRUE(Find("MouthCavity/StepThree")->activeSelf());
   EXPECT_TRUE(Find("MouthCavity/StepThree/UpperGuide")->activeSelf());
   EXPECT_TRUE(ctrl->isStopPlayGuide);
-  for (int i = 0; i < 4; ++i) game::Msg::Send("DrawEnd");
-  EXPECT_TRUE(Find("MouthCavity/EndingObj")->activeSelf());
-  EXPECT_FALSE(Find("ElephantBg")->activeSelf());
-  Run(2.1);
-  EXPECT_TRUE(Find("ElephantBg")->activeSelf()) << "the fourth mask changes the view to the whole elephant";
-  EXPECT_FALSE(Find("MouthCavity")->activeSelf());
-  Run(1.1);
+  PlayStep(3, [&] {
+    if (ctrl->drawTeethCount == 4 && fourthAt < 0) {
+      fourthAt = now();
+      EXPECT_TRUE(Find("MouthCavity/EndingObj")->activeSelf());
+      EXPECT_FALSE(whole->activeSelf());
+    }
+    if (whole->activeSelf() && wholeShownAt < 0) {
+      wholeShownAt = now();
+      EXPECT_FALSE(Find("MouthCavity")->activeSelf());
+    }
+    if (ctrl->drawTeethCount == 5) {
+      EXPECT_EQ(bus->Count("FinishStep"), 2) << "the fifth mask does nothing";
+      EXPECT_EQ(bus->Count("DrawIvoryEnd"), 0);
+    }
+  });
+  EXPECT_EQ(bus->Count("DrawEnd"), 6) << "six masks erased through the pen";
+  EXPECT_GT(CountOf(sounds.names(), "apply gel"), 0) << "a tip over its mask while the pen is held";
+  EXPECT_NEAR(wholeShownAt - fourthAt, 2.0, 0.05) << "the whole elephant 2 s after the fourth mask";
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_FALSE(Find("MouthCavity/StepThree/GelMask" + std::to_string(i))->activeSelf()) << "mask " << i;
+  for (const char* side : {"IvoryLeft", "IvoryRight"}) {
+    EXPECT_FALSE(Find(std::string("ElephantBg/ElephantTrans/") + side + "/Guide/Mask")->activeSelf()) << side;
+    EXPECT_FALSE(Find(std::string("ElephantBg/ElephantTrans/") + side + "/Guide/White")->activeSelf())
+        << side << ": the gel layer goes with \"DrawIvoryEnd\"";
+  }
   EXPECT_NEAR(Find("ElephantBg/ElephantTrans")->rect().localScale().x, 1.f, 1e-3);
   EXPECT_NEAR(Find("ElephantBg/ElephantTrans")->rect().localPosition().y, 59.f, 1e-2);
-  EXPECT_TRUE(Find("ElephantBg/ElephantTrans/IvoryLeft/Guide")->activeSelf());
-  game::Msg::Send("DrawEnd");
-  EXPECT_EQ(bus->Count("FinishStep"), 2) << "the fifth mask does nothing";
-  EXPECT_EQ(bus->Count("DrawIvoryEnd"), 0);
-  game::Msg::Send("DrawEnd");
-  EXPECT_EQ(bus->Count("FinishStep"), 3);
   EXPECT_EQ(bus->Count("DrawIvoryEnd"), 1);
+  EXPECT_FALSE(Find("DrawPen")->activeSelf());
   EXPECT_FALSE(Find("MouthCavity/Zones/RushTriggerLeft")->activeSelf());
   Run(0.6);
   EXPECT_EQ(CountOf(sounds.names(), "elephant_lasers vibrant"), 1);
 
-  // Step 4: the light on both tusks.
+  // Step 4: the light shone on both tusks.
   BeginStep(4);
-  Run(1.1);
-  SceneObject* light = Find("RayMachine");
-  EXPECT_TRUE(light->activeSelf());
-  Collider* beam = Find("RayMachine/Ray_machineLight")->Get<CircleCollider>();
-  PlaceOn(light, beam, Find("ElephantBg/ElephantTrans/IvoryLeft"));
-  Away(light);
-  Run(2.1);
-  EXPECT_EQ(bus->Count("IvoryIlluminatorEnd"), 1);
-  EXPECT_EQ(bus->Count("FinishStep"), 3) << "one tusk lit does not end step 4";
-  PlaceOn(light, beam, Find("ElephantBg/ElephantTrans/IvoryRight"));
-  Away(light);
-  Run(2.1);
+  PlayStep(4, [&] {
+    if (ctrl->lightInspectionCount == 1) EXPECT_EQ(bus->Count("FinishStep"), 3) << "one tusk does not end step 4";
+  });
   EXPECT_EQ(bus->Count("IvoryIlluminatorEnd"), 2);
+  EXPECT_EQ(bus->Count("FinishStep"), 4);
   EXPECT_TRUE(Find("ElephantBg/ElephantTrans/FinishEnd")->activeSelf());
-  EXPECT_FALSE(light->activeSelf());
-  EXPECT_EQ(bus->Count("FinishStep"), 3);
-  Run(1.5);
-  EXPECT_EQ(bus->Count("FinishStep"), 4) << "1.5 s after the sparkle";
-  PlaceOn(light, beam, Find("ElephantBg/ElephantTrans/IvoryRight"));
+  EXPECT_FALSE(Find("RayMachine")->activeSelf());
+  EXPECT_GT(CountOf(sounds.names(), "harden light"), 0) << "the light switched on by the press";
+  EXPECT_NEAR(bus->TimeOf("FinishStep", 4) - bus->TimeOf("IvoryIlluminatorEnd", 2), 1.5, 0.02)
+      << "1.5 s after the sparkle";
+  Run(1.0);
   EXPECT_EQ(bus->Count("FinishStep"), 4);
 }
 

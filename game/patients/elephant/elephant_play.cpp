@@ -1,0 +1,233 @@
+#include "game/patients/elephant/elephant_play.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/camera.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/canvas.h"
+#include "game/patients/elephant/elephant_patient_ctrl.h"
+#include "game/patients/elephant/elephant_tools.h"
+#include "game/treatment/drag.h"
+#include "game/treatment/draw_pen_ctrl.h"
+#include "game/treatment/water_absorption_trigger.h"
+
+namespace game {
+
+namespace {
+
+using autoplay::PatientPlay;
+using engine::Routine;
+using engine::SceneObject;
+
+bool Shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
+
+// Screen point of a world point of `object`'s canvas (the way the play
+// helpers see objects: a camera-space canvas through its camera, a world
+// object through the main camera, a screen-space canvas as pixels).
+glm::vec2 ScreenOfWorld(const SceneObject& object, glm::vec3 world) {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (auto* canvas = object.FindInParents<engine::Canvas>()) {
+    engine::Canvas* root = canvas->rootCanvas();
+    camera =
+        root && root->effectiveRenderMode() == engine::CanvasRenderMode::CameraSpace ? root->worldCamera() : nullptr;
+  }
+  return camera ? camera->WorldToScreen(world) : glm::vec2(world);
+}
+
+// Screen point of a point given in `object`'s local units.
+glm::vec2 ScreenOfLocal(const SceneObject& object, glm::vec2 local) {
+  return ScreenOfWorld(object, object.rect().TransformPoint(glm::vec3(local, 0)));
+}
+
+// Screen point of the centre of a collider's shape (its offset moves with
+// some tools' aim, and its points need not sit around the offset).
+glm::vec2 ScreenOfCollider(const engine::Collider& c) {
+  const engine::Bounds2 b = c.WorldBounds();
+  const glm::vec2 centre = (b.min + b.max) * 0.5f;
+  return ScreenOfWorld(*c.object(), glm::vec3(centre, c.object()->rect().position().z));
+}
+
+// Waits until `tool` has slid in next to `home` (a marker sharing its parent).
+Routine WaitArrived(PatientPlay& play, SceneObject* tool, SceneObject* home, float seconds) {
+  if (!tool || !home) co_return;
+  engine::Ref<SceneObject> t(tool), h(home);
+  co_await play.WaitFor(
+      [t, h] {
+        return !t || !h ||
+               (t->activeInHierarchy() &&
+                glm::length(glm::vec2(t->rect().localPosition() - h->rect().localPosition())) < 1.f);
+      },
+      seconds);
+}
+
+// Drags `tool` until the screen point `point()` of it rests within
+// `tolerance` pixels of `target`: presses on the tool's picture when the
+// finger is up, then moves the finger by the remaining gap again and again
+// (the tool follows the finger over a few frames), until `stop` holds when
+// one is given. The finger stays down.
+Routine BringPoint(PatientPlay& play, SceneObject* tool, std::function<glm::vec2()> point, glm::vec2 target,
+                   float seconds = 4, float tolerance = 4, std::function<bool()> stop = {}) {
+  if (!Shown(tool)) co_return;
+  engine::Ref<SceneObject> toolRef(tool);
+  const double end = play.now() + seconds;
+  if (!play.finger().down()) {
+    co_await play.finger().Press(play.ScreenOf(*tool));
+    co_await play.finger().Hold(0.05f);
+  }
+  while (play.now() < end && toolRef && toolRef->activeInHierarchy() && !(stop && stop())) {
+    const glm::vec2 gap = target - point();
+    if (glm::length(gap) <= tolerance) {
+      co_await play.finger().Hold(0.1f);
+      if (!toolRef || glm::length(target - point()) <= tolerance) break;
+      continue;
+    }
+    co_await play.finger().Glide(play.finger().position() + gap, 0.1f);
+    co_await play.finger().Hold(0.1f);
+  }
+}
+
+// --- Step 1: the drill on every lump ----------------------------------------------------
+
+Routine PlayDrilling(PatientPlay& play) {
+  engine::Ref<SceneObject> drill(play.Find("drillObj"));
+  co_await play.WaitFor([drill] { return Shown(drill.get()); }, 3);
+  if (!Shown(drill.get())) co_return;
+  co_await play.finger().Hold(1.f);  // the drill fades in
+  engine::Ref<engine::PolygonCollider> collider(drill->Get<engine::PolygonCollider>());
+  if (!collider) co_return;
+  for (int i = 1; i <= ElephantPatientCtrl::kBigTartars; ++i) {
+    SceneObject* hit = play.Find("MouthCavity/StepOne/BigTartar" + std::to_string(i) + "/Hit");
+    auto* lump = hit ? hit->Get<BigTartarCtrlElephant>() : nullptr;
+    if (!Shown(hit) || !lump || lump->isFirst) continue;
+    co_await BringPoint(
+        play, drill.get(), [collider] { return collider ? ScreenOfCollider(*collider) : glm::vec2(0); },
+        play.ScreenOfPivot(*hit));
+    if (!drill) co_return;
+    engine::Ref<BigTartarCtrlElephant> ref(lump);
+    co_await play.WaitFor([ref] { return !ref || ref->isFirst; }, 2);
+  }
+  co_await play.finger().Release();
+}
+
+// --- Step 2: the jet on every flake, then the suction on the water ------------------------
+
+Routine PlayWashing(PatientPlay& play) {
+  SceneObject* jet = play.Find("RushMachine");
+  SceneObject* nozzle = play.Find("RushMachine/Rush_machineNode");
+  co_await WaitArrived(play, jet, play.Find("RushMachinePos"), 3);
+  engine::Ref<engine::BoxCollider> nozzleCollider(nozzle ? nozzle->Get<engine::BoxCollider>() : nullptr);
+  co_await play.WaitFor([nozzleCollider] { return !nozzleCollider || nozzleCollider->enabled(); }, 1);
+  for (int i = 1; i <= ElephantPatientCtrl::kSmallTartars; ++i) {
+    SceneObject* flake = play.Find("MouthCavity/StepTwo/SmallTartar" + std::to_string(i));
+    auto* ctrl = flake ? flake->Get<SmallTartarCtrlElephant>() : nullptr;
+    if (!Shown(flake) || !ctrl || ctrl->washed()) continue;
+    co_await play.Bring(jet, nozzle, play.ScreenOfPivot(*flake));
+  }
+  co_await play.finger().Release();
+
+  // The suction comes once the last flake has reported (a second after it is washed).
+  SceneObject* suction = play.Find("AbsorbMachine");
+  SceneObject* water = play.Find("MouthCavity/StepTwo/water");
+  engine::Ref<Drag> drag(suction ? suction->Get<Drag>() : nullptr);
+  engine::Ref<WaterAbsorptionTrigger> mouth(suction ? suction->Get<WaterAbsorptionTrigger>() : nullptr);
+  engine::Ref<engine::CircleCollider> mouthCollider(suction ? suction->Get<engine::CircleCollider>() : nullptr);
+  if (!drag || !mouth || !mouthCollider || !water) co_return;
+  co_await play.WaitFor([drag] { return !drag || drag->IsActiveAndEnabled(); }, 6);
+  if (!drag || !mouth || !mouthCollider || mouth->triggerLock || !drag->IsActiveAndEnabled()) co_return;
+  // Once it touches the water the suction leaves the finger and works by itself.
+  co_await BringPoint(
+      play, suction, [mouthCollider] { return mouthCollider ? ScreenOfCollider(*mouthCollider) : glm::vec2(0); },
+      play.ScreenOfPivot(*water), 4, 8, [mouth] { return !mouth || mouth->triggerLock; });
+  co_await play.finger().Release();
+}
+
+// --- Step 3: the gel pen over every mask ---------------------------------------------------
+
+// Strokes across `mask` (points in its local units, visited round and
+// round) until the mask is done and hides itself, at most `passes` legs.
+Routine PaintMask(PatientPlay& play, SceneObject* pen, SceneObject* mask, std::vector<glm::vec2> path,
+                  int passes = 12) {
+  if (!Shown(pen) || !Shown(mask) || path.empty()) co_return;
+  engine::Ref<SceneObject> maskRef(mask), penRef(pen);
+  // The pen's nib is its pivot: bring it to the start of the path.
+  co_await play.Bring(pen, pen, ScreenOfLocal(*mask, path.front()));
+  size_t at = 0;
+  for (int leg = 0; leg < passes && maskRef && maskRef->activeInHierarchy() && penRef && penRef->activeInHierarchy();
+       ++leg) {
+    at = (at + 1) % path.size();
+    co_await play.finger().Glide(play.finger().position() + ScreenOfLocal(*mask, path[at]) - play.ScreenOfPivot(*pen),
+                                 0.3f);
+    // Completion is measured five times a second.
+    co_await play.finger().Hold(0.25f);
+  }
+}
+
+Routine PlayGel(PatientPlay& play) {
+  engine::Ref<SceneObject> pen(play.Find("DrawPen"));
+  co_await play.WaitFor([pen] { return Shown(pen.get()); }, 3);
+  if (!Shown(pen.get())) co_return;
+  co_await play.finger().Hold(1.f);  // the pen fades in
+  // From the pen's home (right, below the middle) each next group lies across
+  // one middle line of the mouth, so the pen always enters the zone that
+  // hands it the right tip.
+  const std::vector<glm::vec2> teeth = {{-215, 35}, {215, 35}, {215, -35}, {-215, -35}};
+  for (const char* name : {"GelMask4", "GelMask2", "GelMask1", "GelMask3"}) {
+    SceneObject* mask = play.Find(std::string("MouthCavity/StepThree/") + name);
+    if (!Shown(mask) || !pen) continue;
+    co_await PaintMask(play, pen.get(), mask, teeth);
+  }
+  co_await play.finger().Release();
+
+  // The whole elephant: the pen comes back home with the two tusk masks.
+  engine::Ref<SceneObject> left(play.Find("ElephantBg/ElephantTrans/IvoryLeft/Guide/Mask"));
+  engine::Ref<SceneObject> right(play.Find("ElephantBg/ElephantTrans/IvoryRight/Guide/Mask"));
+  co_await play.WaitFor([pen, left, right] { return Shown(pen.get()) && (Shown(left.get()) || Shown(right.get())); },
+                        6);
+  const std::vector<glm::vec2> tusk = {{-35, 125}, {0, 40}, {5, -60}, {-10, -130}};
+  for (const engine::Ref<SceneObject>& mask : {right, left})
+    if (pen && mask) co_await PaintMask(play, pen.get(), mask.get(), tusk);
+  co_await play.finger().Release();
+}
+
+// --- Step 4: the light on both tusks -------------------------------------------------------
+
+Routine PlayLight(PatientPlay& play) {
+  SceneObject* light = play.Find("RayMachine");
+  SceneObject* beam = play.Find("RayMachine/Ray_machineLight");
+  co_await WaitArrived(play, light, play.Find("RayMachinePos"), 3);
+  for (const char* name : {"IvoryRight", "IvoryLeft"}) {
+    SceneObject* tusk = play.Find(std::string("ElephantBg/ElephantTrans/") + name);
+    auto* ivory = tusk ? tusk->Get<IvoryCtrl>() : nullptr;
+    if (!Shown(tusk) || !ivory || ivory->isFirst) continue;
+    co_await play.Bring(light, beam, play.ScreenOfPivot(*tusk));
+  }
+  co_await play.finger().Release();
+}
+
+}  // namespace
+
+Routine PlayElephant(PatientPlay& play, int step) {
+  co_await play.finger().Release();  // every step starts with a fresh press
+  switch (step) {
+    case 1:
+      co_await PlayDrilling(play);
+      break;
+    case 2:
+      co_await PlayWashing(play);
+      break;
+    case 3:
+      co_await PlayGel(play);
+      break;
+    case 4:
+      co_await PlayLight(play);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace game
+
+AUTOPLAY_PATIENT("elephant", game::PlayElephant);
