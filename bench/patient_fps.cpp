@@ -78,12 +78,7 @@ class Game {
   }
   ~Game() {
     renderer_.reset();
-    game::Msg::Cleanup();
-    game::AssetLoader::ResetForTests();
-    AssetResolver::Global().ClearCache();
-    Resources::ResetForTests();
-    StoredSettings::Get().DeleteAll();
-    game::ResetSingletonsForTests();
+    patient_test::ClearPatientStage();
   }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;

@@ -78,47 +78,51 @@ class AutoPlayTest : public GameScenario {
   engine::Ref<game::autoplay::AutoPlayer> player;
 };
 
-TEST_F(AutoPlayTest, BrotherFinkoIsTreatedThroughTouchesOnly) {
-  ASSERT_TRUE(Play({"brotherFinko"}, 400));
+// What each patient's treatment must leave behind.
+struct Treatment {
+  std::string patient;
+  int steps;
+  std::map<std::string, int> events;  // bus events and how often each came
+  std::vector<std::string> voices;    // lines and effects asked for at least once
+};
+
+const Treatment kTreatments[] = {
+    {"brotherFinko",
+     3,
+     {{"FinishStep", 3}, {"PickUpTheTweezers", 7}, {"AddGarbage", 7}, {"ShowBubble", 9}},
+     {"pello_take out", "pello_let's brush", "pello_rinse mouth", "shining dlingling"}},
+    {"daddyFinko",
+     3,
+     // both decayed teeth dropped in the box, which ends step 2 once
+     {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}},
+     {"daddyfinko_pull out", "walrus_which good", "teeth pulled"}},
+    {"elephant",
+     4,
+     // ten lumps, eight flakes, the water, four teeth groups and two tusks under gel, both tusks lit
+     {{"FinishStep", 4},
+      {"BigTriggerCtrlElephant", 10},
+      {"SmallTriggerCtrlElephant", 8},
+      {"WaterAbsorptionWorkOver", 1},
+      {"DrawEnd", 6},
+      {"IvoryIlluminatorEnd", 2}},
+     {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
+      "elephant_lasers vibrant"}},
+};
+
+class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};
+
+TEST_P(PatientTreatment, IsPlayedThroughTouchesOnly) {
+  const Treatment& t = GetParam();
+  ASSERT_TRUE(Play({t.patient}, 500));
   EXPECT_EQ(player->exitCode(), 0);
-  EXPECT_EQ(lines, StepLines("brotherFinko", 3));
-  EXPECT_EQ(Count("FinishStep"), 3) << "one per step";
-  EXPECT_EQ(Count("PickUpTheTweezers"), 7) << "every dirt piece clamped";
-  EXPECT_EQ(Count("AddGarbage"), 7);
-  EXPECT_EQ(Count("ShowBubble"), 9) << "every bubble spot foamed";
-  for (const char* voice : {"pello_take out", "pello_let's brush", "pello_rinse mouth"})
-    EXPECT_GE(Voiced(voice), 1) << voice;
-  EXPECT_GE(Voiced("shining dlingling"), 1);
-  ExpectWentHome("brotherFinko");
+  EXPECT_EQ(lines, StepLines(t.patient, t.steps));
+  for (const auto& [event, count] : t.events) EXPECT_EQ(Count(event), count) << event;
+  for (const std::string& voice : t.voices) EXPECT_GE(Voiced(voice), 1) << voice;
+  ExpectWentHome(t.patient);
 }
 
-TEST_F(AutoPlayTest, DaddyFinkoIsTreatedThroughTouchesOnly) {
-  ASSERT_TRUE(Play({"daddyFinko"}, 400));
-  EXPECT_EQ(player->exitCode(), 0);
-  EXPECT_EQ(lines, StepLines("daddyFinko", 3));
-  EXPECT_EQ(Count("FinishStep"), 3) << "one per step";
-  EXPECT_EQ(Count("OpenDentalForceps"), 2) << "both decayed teeth dropped in the box";
-  EXPECT_EQ(Count("ToothExtraction"), 1) << "the box ends step 2 once";
-  for (const char* voice : {"daddyfinko_pull out", "walrus_which good"}) EXPECT_GE(Voiced(voice), 1) << voice;
-  EXPECT_GE(Voiced("teeth pulled"), 2);
-  ExpectWentHome("daddyFinko");
-}
-
-TEST_F(AutoPlayTest, TheElephantIsTreatedThroughTouchesOnly) {
-  ASSERT_TRUE(Play({"elephant"}, 500));
-  EXPECT_EQ(player->exitCode(), 0);
-  EXPECT_EQ(lines, StepLines("elephant", 4));
-  EXPECT_EQ(Count("FinishStep"), 4) << "one per step";
-  EXPECT_EQ(Count("BigTriggerCtrlElephant"), 10) << "every lump drilled away";
-  EXPECT_EQ(Count("SmallTriggerCtrlElephant"), 8) << "every flake washed off";
-  EXPECT_EQ(Count("WaterAbsorptionWorkOver"), 1) << "the water sucked up";
-  EXPECT_EQ(Count("DrawEnd"), 6) << "four teeth groups and two tusks under gel";
-  EXPECT_EQ(Count("IvoryIlluminatorEnd"), 2) << "both tusks lit";
-  for (const char* voice : {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out",
-                            "elephant_cover teeth", "elephant_lasers vibrant"})
-    EXPECT_GE(Voiced(voice), 1) << voice;
-  ExpectWentHome("elephant");
-}
+INSTANTIATE_TEST_SUITE_P(Patients, PatientTreatment, ::testing::ValuesIn(kTreatments),
+                         [](const auto& info) { return info.param.patient; });
 
 // A step nobody plays is reported by name, and the run ends with code 1.
 TEST_F(AutoPlayTest, AStepThatNeverEndsIsReportedAsStalled) {

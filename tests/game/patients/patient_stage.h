@@ -64,4 +64,14 @@ inline PatientStage PreparePatientStage(engine::Runtime& rt, const std::string& 
   return stage;
 }
 
+// Undoes what the stage and the treatment left in the process-wide state.
+inline void ClearPatientStage() {
+  game::Msg::Cleanup();
+  game::AssetLoader::ResetForTests();
+  engine::AssetResolver::Global().ClearCache();
+  engine::Resources::ResetForTests();
+  engine::StoredSettings::Get().DeleteAll();
+  game::ResetSingletonsForTests();
+}
+
 }  // namespace patient_test

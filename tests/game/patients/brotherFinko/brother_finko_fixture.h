@@ -85,12 +85,7 @@ class FinkoTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    game::Msg::Cleanup();
-    game::AssetLoader::ResetForTests();
-    AssetResolver::Global().ClearCache();
-    Resources::ResetForTests();
-    StoredSettings::Get().DeleteAll();
-    game::ResetSingletonsForTests();
+    patient_test::ClearPatientStage();
   }
 
   // Places the patient as the treatment room does and masks it ("MoveIn").

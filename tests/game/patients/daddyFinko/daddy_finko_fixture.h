@@ -76,12 +76,7 @@ class DaddyTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    game::Msg::Cleanup();
-    game::AssetLoader::ResetForTests();
-    AssetResolver::Global().ClearCache();
-    Resources::ResetForTests();
-    StoredSettings::Get().DeleteAll();
-    game::ResetSingletonsForTests();
+    patient_test::ClearPatientStage();
   }
 
   // Places the patient as the treatment room does and masks it ("MoveIn").

@@ -102,12 +102,7 @@ class ElephantTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    game::Msg::Cleanup();
-    game::AssetLoader::ResetForTests();
-    AssetResolver::Global().ClearCache();
-    Resources::ResetForTests();
-    StoredSettings::Get().DeleteAll();
-    game::ResetSingletonsForTests();
+    patient_test::ClearPatientStage();
   }
 
   void BeginStep(int n) {
