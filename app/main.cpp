@@ -133,15 +133,20 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
           rt.Quit();
           break;
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT)
-            rt.pointer().Press(ToScreen(e.button.x, e.button.y, scale, o.screenHeight));
-          break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT)
-            rt.pointer().Release(ToScreen(e.button.x, e.button.y, scale, o.screenHeight));
-          break;
         case SDL_MOUSEMOTION:
-          rt.pointer().Move(ToScreen(e.motion.x, e.motion.y, scale, o.screenHeight));
+          // While the demo plays, its finger is the only one: the mouse
+          // would pull the tools it drags away.
+          if (autoplayer && !autoplayer->done()) break;
+          if (e.type == SDL_MOUSEMOTION) {
+            rt.pointer().Move(ToScreen(e.motion.x, e.motion.y, scale, o.screenHeight));
+            break;
+          }
+          if (e.button.button != SDL_BUTTON_LEFT) break;
+          if (e.type == SDL_MOUSEBUTTONDOWN)
+            rt.pointer().Press(ToScreen(e.button.x, e.button.y, scale, o.screenHeight));
+          else
+            rt.pointer().Release(ToScreen(e.button.x, e.button.y, scale, o.screenHeight));
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt.NotifyFocus(true);
