@@ -1,11 +1,16 @@
 // The hints: the hand that comes back after idle time and vanishes on touch,
 // the glow flashes with their sounds and "GlowGuideOver", the fading and
 // pulsing images, and the animator flag that lets an idle play once.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/audio/sound_mixer.h"
+#include "engine/core/application.h"
+#include "engine/prefab/prefab.h"
 #include "engine/resources/resources.h"
 #include "engine/skeleton/animator.h"
 #include "engine/skeleton/skeleton_image.h"
@@ -137,6 +142,82 @@ TEST_F(HandTipTest, SlideHintMovesAStillHandAndHideEndsItForGood) {
   EXPECT_EQ(FramesUntilShown(300), -1);
   EXPECT_EQ(tip->tipType, HandTipType::None);
   EXPECT_FALSE(tip->loop);
+}
+
+// The patients' real hands: each HandTip object as its prefab has it (the
+// controller on the prefab's root left out, so the test alone drives the
+// hint), shown the way the controllers show a tap hint. The hand must come up
+// with the shared hand skeleton, play the tapping animation (the finger
+// really moves) and let touches through to the button under it.
+TEST_F(TreatmentFixture, ThePatientsHandsShowTheSharedTappingHand) {
+  const std::string assets = std::string(DENTIST_SOURCE_DIR) + "/assets";
+  // Sprites come through the resource roots, skeleton files from the data folder.
+  struct PathsGuard {
+    std::vector<std::string> roots = Resources::roots();
+    std::string dataPath = Application::dataPath();
+    ~PathsGuard() {
+      Resources::SetRoots(roots);
+      Application::SetDataPath(dataPath);
+    }
+  } guard;
+  Resources::SetRoots({assets});
+  Application::SetDataPath(assets);
+  struct Case {
+    const char* prefab;
+    const char* hand;
+  } cases[] = {
+      {"patients/daddyFinko/daddyFinkoPatient", "StepOne/HandTip"},
+      {"patients/elephant/elephantPatient", "HandTip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefab);
+    Fresh();
+    std::ifstream in(assets + "/" + c.prefab + ".json");
+    ASSERT_TRUE(in) << "cannot read the prefab";
+    Json document = Json::parse(in);
+    document["root"]["components"] = Json::array();
+    auto prefab = Prefab::FromJson(document, c.prefab);
+    ASSERT_TRUE(prefab) << prefab.error().message();
+    SceneObject* patient = prefab.value()->Instantiate(canvasObject);
+    ASSERT_NE(patient, nullptr);
+    SceneObject* handObject = patient->FindPath(c.hand);
+    ASSERT_NE(handObject, nullptr);
+    HandTip* tip = handObject->Get<HandTip>();
+    ASSERT_NE(tip, nullptr);
+    for (SceneObject* o = handObject; o != patient; o = o->parent()) o->SetActive(true);
+    Frame();
+    SkeletonImage* hand = tip->skeletonGraphic.get();
+    ASSERT_NE(hand, nullptr) << "skeletonGraphic is not wired";
+    EXPECT_FALSE(hand->enabled()) << "the hand shows before any hint";
+    EXPECT_FALSE(hand->takesTouches) << "the hand would swallow the taps it asks for";
+
+    tip->ShowHandTipClick(tip->rect().localPosition(), 0.f, 1.f, true);
+    Frame();
+    ASSERT_TRUE(hand->enabled());
+    ASSERT_NE(hand->skeletonData(), nullptr);
+    EXPECT_NE(hand->skeletonData()->source().find("art/hand/hand.json"), std::string::npos);
+    ASSERT_NE(hand->state(), nullptr);
+    TrackEntry* playing = hand->state()->GetCurrent(0);
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->animationName(), "tap");
+    EXPECT_TRUE(playing->loop);
+    EXPECT_NEAR(playing->spanLength(), 1.f, 0.05f);
+
+    // The finger presses down and lifts again (2.5 s: more than two taps).
+    const int finger = hand->skeletonData()->FindBone("hand");
+    ASSERT_GE(finger, 0);
+    auto fingerY = [&] { return hand->skeleton()->boneWorld(finger).Apply({0, 0}).y; };
+    float lowest = fingerY(), highest = lowest;
+    for (int i = 0; i < 150; ++i) {
+      Frame();
+      lowest = std::min(lowest, fingerY());
+      highest = std::max(highest, fingerY());
+    }
+    EXPECT_TRUE(hand->enabled());
+    EXPECT_GT(highest - lowest, 20.f);
+    patient->Destroy();
+    Frame();
+  }
 }
 
 // --- GlowGuide ----------------------------------------------------------------------

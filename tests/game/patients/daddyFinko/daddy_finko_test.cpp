@@ -61,6 +61,11 @@ TEST_F(DaddyTreatment, IsTreatedFromTheFirstStepToTheLastThroughTouches) {
   ASSERT_TRUE(RunUntil([&] { return Shown("StepOne/Button1"); }, 8));
   EXPECT_NEAR(Player()->time(), ctrl->stepOnePauseTimeList[1], 0.1);
   EXPECT_FALSE(Player()->isPlaying()) << "paused at the button";
+  // What the child sees: the x-ray's picture in the video's raw image.
+  VideoSurface::RefreshAll();
+  const std::shared_ptr<Texture> picture = Find("StepOne/Video")->Get<RawImage>()->texture;
+  ASSERT_NE(picture, nullptr) << "the x-ray video is shown";
+  EXPECT_EQ(picture->width(), Player()->width());
   const double tap = Tap("StepOne/Button1");
   EXPECT_FALSE(Shown("StepOne/Button1"));
   ASSERT_TRUE(RunUntil([&] { return Shown("StepOne/Button2"); }, 8));
