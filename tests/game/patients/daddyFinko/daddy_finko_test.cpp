@@ -66,6 +66,7 @@ TEST_F(DaddyTreatment, IsTreatedFromTheFirstStepToTheLastThroughTouches) {
   const std::shared_ptr<Texture> picture = Find("StepOne/Video")->Get<RawImage>()->texture;
   ASSERT_NE(picture, nullptr) << "the x-ray video is shown";
   EXPECT_EQ(picture->width(), Player()->width());
+  EXPECT_NEAR(Find("StepOne/Video")->rect().rect().size.x, 1280, 1) << "over the mouth, not a thumbnail";
   const double tap = Tap("StepOne/Button1");
   EXPECT_FALSE(Shown("StepOne/Button1"));
   ASSERT_TRUE(RunUntil([&] { return Shown("StepOne/Button2"); }, 8));
