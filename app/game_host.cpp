@@ -13,6 +13,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
 #include "game/ads/ads_mgr.h"
+#include "game/autoplay/patient_play.h"
 
 namespace app {
 namespace {
@@ -29,8 +30,10 @@ void SetUpDevice(const Options& o) {
   Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
   Application::SetDataPath(DENTIST_DATA_DIR);
   Application::SetVersion(DENTIST_VERSION);
-  if (o.lang == "ko") Application::SetSystemLanguage(engine::SystemLanguage::Korean);
-  else if (o.lang == "en") Application::SetSystemLanguage(engine::SystemLanguage::English);
+  if (o.lang == "ko")
+    Application::SetSystemLanguage(engine::SystemLanguage::Korean);
+  else if (o.lang == "en")
+    Application::SetSystemLanguage(engine::SystemLanguage::English);
   // Built-in resources: the content sources, then what the asset build made.
   engine::Resources::SetRoots({DENTIST_DATA_DIR, DENTIST_GENERATED_DIR});
   engine::InstallEngineAssetKinds();
@@ -76,16 +79,6 @@ GameHost::~GameHost() {
   runtime_.RemoveSystem(&http_);
 }
 
-glm::vec2 GameHost::ScreenPointOf(const engine::SceneObject& object) {
-  auto corners = object.rect().WorldCorners();
-  glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
-  if (auto* canvas = object.FindInParents<engine::Canvas>()) {
-    if (engine::Canvas* root = canvas->rootCanvas(); root && root->effectiveRenderMode() ==
-                                                               engine::CanvasRenderMode::CameraSpace) {
-      if (engine::Camera* cam = root->worldCamera()) return cam->WorldToScreen(centre);
-    }
-  }
-  return glm::vec2(centre);
-}
+glm::vec2 GameHost::ScreenPointOf(const engine::SceneObject& object) { return game::autoplay::ScreenPointOf(object); }
 
 }  // namespace app

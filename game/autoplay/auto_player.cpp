@@ -80,8 +80,7 @@ AutoPlayer* AutoPlayer::Start(AutoPlaySettings settings) {
   AutoPlayer* player = host->Add<AutoPlayer>();
   player->settings_ = std::move(settings);
   if (player->settings_.patients.empty()) player->settings_.patients = PlayablePatients();
-  player->fingerStore_ = std::make_unique<Finger>(Rt());
-  player->finger_ = player->fingerStore_.get();
+  player->finger_ = std::make_unique<Finger>(Rt());
   Msg::Add("FinishStep", Callback<>([player] { ++player->finishSteps_; }), player);
   Msg::Add("BeginStep", Callback<int>([player](int) { ++player->beginSteps_; }), player);
   player->StartRoutine(player->Play());
@@ -287,13 +286,13 @@ engine::Routine AutoPlayer::Visit(const std::string& patient) {
   if (failed_) co_return;
   const int steps = int(ShownTreatmentRoom()->StepNum);
   for (int step = 1; step <= steps; ++step) {
-    co_await TreatStep(patient, step, steps);
+    co_await TreatStep(patient, step);
     if (failed_) co_return;
   }
   co_await Leave(patient);
 }
 
-engine::Routine AutoPlayer::TreatStep(const std::string& patient, int step, int steps) {
+engine::Routine AutoPlayer::TreatStep(const std::string& patient, int step) {
   const std::string name = patient + " step " + std::to_string(step);
   auto tool = [step]() -> TherapeuticTool* {
     TreatmentRoomPage* room = ShownTreatmentRoom();
@@ -370,7 +369,6 @@ engine::Routine AutoPlayer::TreatStep(const std::string& patient, int step, int 
   StopRoutine(script);
   if (finger_->down()) co_await finger_->Release();
   Say(name + " done");
-  (void)steps;
 }
 
 engine::Routine AutoPlayer::Leave(const std::string& patient) {

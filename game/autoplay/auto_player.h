@@ -17,6 +17,7 @@
 // its last patient, so leaving it early starts the game afresh: the main
 // scene is loaded again, as closing and reopening the game would.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ class AutoPlayer : public engine::Named<AutoPlayer> {
   engine::Routine GoToMainPage();
   engine::Routine EnterRoom(const std::string& room);
   engine::Routine Visit(const std::string& patient);
-  engine::Routine TreatStep(const std::string& patient, int step, int steps);
+  engine::Routine TreatStep(const std::string& patient, int step);
   engine::Routine Leave(const std::string& patient);
 
   // Waits until `done` holds, tapping away any house ad that shows; after
@@ -76,8 +77,7 @@ class AutoPlayer : public engine::Named<AutoPlayer> {
   bool Waiting(const std::string& room, const std::string& patient) const;
 
   AutoPlaySettings settings_;
-  Finger* finger_ = nullptr;
-  std::unique_ptr<Finger> fingerStore_;
+  std::unique_ptr<Finger> finger_;
   std::string screenshotRequest_;
   int finishSteps_ = 0;  // "FinishStep" heard
   int beginSteps_ = 0;   // "BeginStep" heard
