@@ -91,22 +91,34 @@ glm::vec2 PatientPlay::ScreenOfLocal(const engine::SceneObject& space, glm::vec3
   return SeenAt(space, space.rect().TransformPoint(local));
 }
 
+glm::vec2 PatientPlay::ScreenOfWorld(const engine::SceneObject& seenWith, glm::vec3 world) const {
+  return SeenAt(seenWith, world);
+}
+
 engine::Routine PatientPlay::Bring(engine::SceneObject* tool, engine::SceneObject* node, glm::vec2 target,
                                    float seconds, float tolerance) {
-  if (!tool) co_return;
   if (!node) node = tool;
-  engine::Ref<engine::SceneObject> toolRef(tool), nodeRef(node);
+  engine::Ref<engine::SceneObject> nodeRef(node);
+  co_await BringPoint(
+      tool, [this, nodeRef] { return nodeRef ? ScreenOfPivot(*nodeRef) : finger_.position(); }, target, seconds,
+      tolerance, [nodeRef] { return !nodeRef; });
+}
+
+engine::Routine PatientPlay::BringPoint(engine::SceneObject* tool, std::function<glm::vec2()> point, glm::vec2 target,
+                                        float seconds, float tolerance, std::function<bool()> stop) {
+  if (!tool || !tool->activeInHierarchy()) co_return;
+  engine::Ref<engine::SceneObject> toolRef(tool);
   const double end = now() + seconds;
   if (!finger_.down()) {
-    co_await finger_.Press(ScreenOfPivot(*tool));
+    co_await finger_.Press(ScreenOf(*tool));
     co_await finger_.Hold(0.05f);
   }
-  while (now() < end && toolRef && nodeRef) {
-    glm::vec2 gap = target - ScreenOfPivot(*nodeRef);
+  while (now() < end && toolRef && toolRef->activeInHierarchy() && !(stop && stop())) {
+    const glm::vec2 gap = target - point();
     if (glm::length(gap) <= tolerance) {
       // Resting: it stays there once the follow has caught up.
       co_await finger_.Hold(0.1f);
-      if (!nodeRef || glm::length(target - ScreenOfPivot(*nodeRef)) <= tolerance) break;
+      if (!toolRef || glm::length(target - point()) <= tolerance) break;
       continue;
     }
     co_await finger_.Glide(finger_.position() + gap, 0.1f);

@@ -82,6 +82,9 @@ class PatientPlay {
   glm::vec2 ScreenOfPivot(const engine::SceneObject& object) const;
   // Screen point of a point given in `space`'s local coordinates.
   glm::vec2 ScreenOfLocal(const engine::SceneObject& space, glm::vec3 local) const;
+  // Screen point of a world point, seen the way `seenWith` is seen (through
+  // the same canvas camera).
+  glm::vec2 ScreenOfWorld(const engine::SceneObject& seenWith, glm::vec3 world) const;
 
   // Drags `tool` so that `node` (the tool itself or one of its parts) comes
   // to rest within `tolerance` pixels of `target` (screen). Presses on the
@@ -90,6 +93,11 @@ class PatientPlay {
   // time. The finger stays down at the end.
   engine::Routine Bring(engine::SceneObject* tool, engine::SceneObject* node, glm::vec2 target, float seconds = 4,
                         float tolerance = 4);
+  // The same for any screen point `point()` that moves with the tool (the
+  // centre of a collider whose offset follows the tool's aim, say), ending
+  // early once `stop` holds when one is given.
+  engine::Routine BringPoint(engine::SceneObject* tool, std::function<glm::vec2()> point, glm::vec2 target,
+                             float seconds = 4, float tolerance = 4, std::function<bool()> stop = {});
   // Moves the pressed finger through `points` (screen), gliding `secondsEach` per leg.
   engine::Routine Stroke(std::vector<glm::vec2> points, float secondsEach = 0.15f);
   // Waits until `done` holds (checked every frame), at most `seconds`.

@@ -23,30 +23,12 @@ using engine::SceneObject;
 
 bool Shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
 
-// Screen point of a world point of `object`'s canvas (the way the play
-// helpers see objects: a camera-space canvas through its camera, a world
-// object through the main camera, a screen-space canvas as pixels).
-glm::vec2 ScreenOfWorld(const SceneObject& object, glm::vec3 world) {
-  const engine::Camera* camera = engine::Camera::Main();
-  if (auto* canvas = object.FindInParents<engine::Canvas>()) {
-    engine::Canvas* root = canvas->rootCanvas();
-    camera =
-        root && root->effectiveRenderMode() == engine::CanvasRenderMode::CameraSpace ? root->worldCamera() : nullptr;
-  }
-  return camera ? camera->WorldToScreen(world) : glm::vec2(world);
-}
-
-// Screen point of a point given in `object`'s local units.
-glm::vec2 ScreenOfLocal(const SceneObject& object, glm::vec2 local) {
-  return ScreenOfWorld(object, object.rect().TransformPoint(glm::vec3(local, 0)));
-}
-
 // Screen point of the centre of a collider's shape (its offset moves with
 // some tools' aim, and its points need not sit around the offset).
-glm::vec2 ScreenOfCollider(const engine::Collider& c) {
+glm::vec2 ScreenOfCollider(PatientPlay& play, const engine::Collider& c) {
   const engine::Bounds2 b = c.WorldBounds();
   const glm::vec2 centre = (b.min + b.max) * 0.5f;
-  return ScreenOfWorld(*c.object(), glm::vec3(centre, c.object()->rect().position().z));
+  return play.ScreenOfWorld(*c.object(), glm::vec3(centre, c.object()->rect().position().z));
 }
 
 // Waits until `tool` has slid in next to `home` (a marker sharing its parent).
@@ -62,32 +44,6 @@ Routine WaitArrived(PatientPlay& play, SceneObject* tool, SceneObject* home, flo
       seconds);
 }
 
-// Drags `tool` until the screen point `point()` of it rests within
-// `tolerance` pixels of `target`: presses on the tool's picture when the
-// finger is up, then moves the finger by the remaining gap again and again
-// (the tool follows the finger over a few frames), until `stop` holds when
-// one is given. The finger stays down.
-Routine BringPoint(PatientPlay& play, SceneObject* tool, std::function<glm::vec2()> point, glm::vec2 target,
-                   float seconds = 4, float tolerance = 4, std::function<bool()> stop = {}) {
-  if (!Shown(tool)) co_return;
-  engine::Ref<SceneObject> toolRef(tool);
-  const double end = play.now() + seconds;
-  if (!play.finger().down()) {
-    co_await play.finger().Press(play.ScreenOf(*tool));
-    co_await play.finger().Hold(0.05f);
-  }
-  while (play.now() < end && toolRef && toolRef->activeInHierarchy() && !(stop && stop())) {
-    const glm::vec2 gap = target - point();
-    if (glm::length(gap) <= tolerance) {
-      co_await play.finger().Hold(0.1f);
-      if (!toolRef || glm::length(target - point()) <= tolerance) break;
-      continue;
-    }
-    co_await play.finger().Glide(play.finger().position() + gap, 0.1f);
-    co_await play.finger().Hold(0.1f);
-  }
-}
-
 // --- Step 1: the drill on every lump ----------------------------------------------------
 
 Routine PlayDrilling(PatientPlay& play) {
@@ -101,8 +57,8 @@ Routine PlayDrilling(PatientPlay& play) {
     SceneObject* hit = play.Find("MouthCavity/StepOne/BigTartar" + std::to_string(i) + "/Hit");
     auto* lump = hit ? hit->Get<BigTartarCtrlElephant>() : nullptr;
     if (!Shown(hit) || !lump || lump->isFirst) continue;
-    co_await BringPoint(
-        play, drill.get(), [collider] { return collider ? ScreenOfCollider(*collider) : glm::vec2(0); },
+    co_await play.BringPoint(
+        drill.get(), [&play, collider] { return collider ? ScreenOfCollider(play, *collider) : glm::vec2(0); },
         play.ScreenOfPivot(*hit));
     if (!drill) co_return;
     engine::Ref<BigTartarCtrlElephant> ref(lump);
@@ -137,8 +93,8 @@ Routine PlayWashing(PatientPlay& play) {
   co_await play.WaitFor([drag] { return !drag || drag->IsActiveAndEnabled(); }, 6);
   if (!drag || !mouth || !mouthCollider || mouth->triggerLock || !drag->IsActiveAndEnabled()) co_return;
   // Once it touches the water the suction leaves the finger and works by itself.
-  co_await BringPoint(
-      play, suction, [mouthCollider] { return mouthCollider ? ScreenOfCollider(*mouthCollider) : glm::vec2(0); },
+  co_await play.BringPoint(
+      suction, [&play, mouthCollider] { return mouthCollider ? ScreenOfCollider(play, *mouthCollider) : glm::vec2(0); },
       play.ScreenOfPivot(*water), 4, 8, [mouth] { return !mouth || mouth->triggerLock; });
   co_await play.finger().Release();
 }
@@ -152,13 +108,13 @@ Routine PaintMask(PatientPlay& play, SceneObject* pen, SceneObject* mask, std::v
   if (!Shown(pen) || !Shown(mask) || path.empty()) co_return;
   engine::Ref<SceneObject> maskRef(mask), penRef(pen);
   // The pen's nib is its pivot: bring it to the start of the path.
-  co_await play.Bring(pen, pen, ScreenOfLocal(*mask, path.front()));
+  co_await play.Bring(pen, pen, play.ScreenOfLocal(*mask, glm::vec3(path.front(), 0)));
   size_t at = 0;
   for (int leg = 0; leg < passes && maskRef && maskRef->activeInHierarchy() && penRef && penRef->activeInHierarchy();
        ++leg) {
     at = (at + 1) % path.size();
-    co_await play.finger().Glide(play.finger().position() + ScreenOfLocal(*mask, path[at]) - play.ScreenOfPivot(*pen),
-                                 0.3f);
+    co_await play.finger().Glide(
+        play.finger().position() + play.ScreenOfLocal(*mask, glm::vec3(path[at], 0)) - play.ScreenOfPivot(*pen), 0.3f);
     // Completion is measured five times a second.
     co_await play.finger().Hold(0.25f);
   }
