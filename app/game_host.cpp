@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/demos.h"
 #include "engine/assets/asset_kinds.h"
@@ -35,11 +36,12 @@ void SetUpDevice(const Options& o) {
   else if (o.lang == "en")
     Application::SetSystemLanguage(engine::SystemLanguage::English);
   // Built-in resources: the content sources, then what the asset build made.
-  engine::Resources::SetRoots({DENTIST_DATA_DIR, DENTIST_GENERATED_DIR});
+  const std::string built = BuiltContentDir(o);
+  engine::Resources::SetRoots({DENTIST_DATA_DIR, built});
   engine::InstallEngineAssetKinds();
   engine::SpriteCache::Shared().ClearSearchFolders();
   engine::SpriteCache::Shared().AddSearchFolder(DENTIST_DATA_DIR);
-  engine::SpriteCache::Shared().AddSearchFolder(DENTIST_GENERATED_DIR);
+  engine::SpriteCache::Shared().AddSearchFolder(built);
   engine::MakeDirectories(Application::persistentDataPath());
   engine::StoredSettings::Open(Application::persistentDataPath());
 }
@@ -51,6 +53,26 @@ void BuildBootScene() {
 }
 
 }  // namespace
+
+std::string BuiltContentDir(const Options& o) { return o.contentDir.empty() ? DENTIST_GENERATED_DIR : o.contentDir; }
+
+std::string MissingBuiltContent(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const bool voices = fs::is_regular_file(fs::path(dir) / "audio-manifest.tsv", ec);
+  bool videos = false;
+  for (fs::directory_iterator it(fs::path(dir) / "Videos", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".mp4") {
+      videos = true;
+      break;
+    }
+  if (voices && videos) return "";
+  std::string what = !voices && !videos ? "voices, effects, music and videos"
+                     : !voices          ? "voices, effects and music"
+                                        : "videos";
+  return "the game's built content (" + what + ") is missing from " + dir + ": make it with `ninja -C " +
+         DENTIST_BUILD_DIR + " assets` (./dev run does it)";
+}
 
 GameHost::GameHost(const Options& options) : options_(options) {
   SetUpDevice(options_);

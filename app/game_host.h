@@ -7,12 +7,18 @@
 #include <string>
 
 #include "app/options.h"
-#include "engine/core/runtime.h"
 #include "engine/ads/ad_network.h"
+#include "engine/core/runtime.h"
 #include "engine/net/http_client.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
+
+// The folder the game reads its built voices, effects, music and videos from.
+std::string BuiltContentDir(const Options& options);
+// Empty when `dir` holds the asset build's output; else one line saying what
+// is missing and the command that makes it.
+std::string MissingBuiltContent(const std::string& dir);
 
 class GameHost {
  public:

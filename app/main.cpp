@@ -202,6 +202,13 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.headless && !DisplayAvailable()) o.headless = true;
+  // Without its built content the game would start and fail page by page.
+  if (o.demo.empty()) {
+    if (std::string missing = app::MissingBuiltContent(app::BuiltContentDir(o)); !missing.empty()) {
+      std::fprintf(stderr, "dentist: %s\n", missing.c_str());
+      return 1;
+    }
+  }
   app::GameHost host(o);
   if (!host.ok()) {
     std::fprintf(stderr, "dentist: %s\n", host.error().c_str());

@@ -70,7 +70,7 @@ std::vector<std::string> SplitNames(const std::string& s) {
 
 std::string UsageText() {
   return "usage: dentist [--headless] [--frames N] [--screen WxH] [--data-dir DIR] [--lang ko|en]\n"
-         "               [--screenshot FILE.png] [--demo ui|kit]\n"
+         "               [--content-dir DIR] [--screenshot FILE.png] [--demo ui|kit]\n"
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
          "               [--autoplay[=PATIENT,...]] [--screenshot-dir DIR]\n";
 }
@@ -110,6 +110,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return fail("--screen needs a size such as 1920x1080");
     } else if (a == "--data-dir") {
       if (!take(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+    } else if (a == "--content-dir") {
+      if (!take(o.contentDir) || o.contentDir.empty()) return fail("--content-dir needs a folder");
     } else if (a == "--lang") {
       if (!take(o.lang) || (o.lang != "ko" && o.lang != "en")) return fail("--lang must be ko or en");
     } else if (a == "--screenshot") {

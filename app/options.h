@@ -12,7 +12,10 @@ struct Options {
   int screenWidth = 1920;
   int screenHeight = 1080;
   std::string dataDir;  // empty: the default per-user folder
-  std::string lang;     // "", "ko" or "en"
+  // Where the asset build put the voices, effects, music and videos; empty:
+  // the folder of the build this program comes from.
+  std::string contentDir;
+  std::string lang;  // "", "ko" or "en"
   std::string screenshot;
   std::string demo;  // "", "ui", "kit"
   // Scripted touches: at a frame, press / move / release at a screen point

@@ -27,9 +27,7 @@ function(dentist_test name)
     DENTIST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DENTIST_BINARY_DIR="${PROJECT_BINARY_DIR}"
     DENTIST_GENERATED_DIR="${DENTIST_GENERATED_DIR}")
-  if(TARGET assets)
-    add_dependencies(${name} assets)
-  endif()
+  add_dependencies(${name} assets)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -6,7 +6,7 @@ using app::ParseOptions;
 
 TEST(OptionsTest, AcceptsEveryFlag) {
   auto r = ParseOptions({"--headless", "--frames", "600", "--screen", "2400x1080", "--data-dir", "/tmp/d", "--lang=ko",
-                         "--screenshot", "a.png", "--demo", "ui"});
+                         "--screenshot", "a.png", "--demo", "ui", "--content-dir", "/tmp/c"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(r.options->frames, 600);
@@ -16,6 +16,7 @@ TEST(OptionsTest, AcceptsEveryFlag) {
   EXPECT_EQ(r.options->lang, "ko");
   EXPECT_EQ(r.options->screenshot, "a.png");
   EXPECT_EQ(r.options->demo, "ui");
+  EXPECT_EQ(r.options->contentDir, "/tmp/c");
 }
 
 TEST(OptionsTest, DefaultsToFullHdWindow) {
@@ -37,6 +38,7 @@ TEST(OptionsTest, RejectsMalformedInput) {
       {"--screen", "axb"},
       {"--lang", "fr"},
       {"--data-dir"},
+      {"--content-dir"},
       {"--headless=yes"},
       {"--bogus"},
       {"positional"},

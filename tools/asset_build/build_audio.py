@@ -95,6 +95,38 @@ def voice_args(spec, where):
 
 # ------------------------------------------------------------------ jobs
 
+class Progress:
+    """Prints how far the rendering is, per kind ("voices 120/480, effects
+    3/40"), about every twentieth of the work and at the end; the first start
+    on a new machine renders everything, and that takes a while."""
+
+    def __init__(self, jobs):
+        self.total = {}
+        for job in jobs:
+            self.total[job.kind] = self.total.get(job.kind, 0) + 1
+        self.made = {kind: 0 for kind in self.total}
+        self.count = 0
+        self.all = len(jobs)
+        self.step = max(1, self.all // 20)
+        if self.all:
+            print(f"audio build: rendering {self.all} sounds ({self.summary(totals_only=True)})", flush=True)
+
+    def summary(self, totals_only=False):
+        if totals_only:
+            return ", ".join(f"{kind} {n}" for kind, n in self.total.items())
+        return ", ".join(f"{kind} {self.made[kind]}/{n}" for kind, n in self.total.items())
+
+    def done(self, job):
+        self.made[job.kind] += 1
+        self.count += 1
+        if self.count % self.step == 0 or self.count == self.all:
+            print(f"audio build: {self.summary()}", flush=True)
+
+
+# What each kind of job is called in the progress lines.
+KINDS = {"line": "voices", "effect": "effects", "music": "music"}
+
+
 class Job:
     """One sound to render and the output files (relative paths) that hold it."""
 
@@ -103,6 +135,7 @@ class Job:
         self.render = render  # render(target_path)
         self.outputs = outputs
         self.label = label
+        self.kind = KINDS[key_parts[0]]
 
 
 def line_jobs(rows, tools, versions):
@@ -383,11 +416,13 @@ def main(argv):
                 os.remove(tmp)
 
     failures = []
+    progress = Progress(to_render)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
         futures = {pool.submit(render, j): j for j in to_render}
         for f in concurrent.futures.as_completed(futures):
             if f.exception():
                 failures.append(f"{futures[f].label}: {f.exception()}")
+            progress.done(futures[f])
     if failures:
         for message in sorted(failures):
             print(f"audio build: {message}", file=sys.stderr)
@@ -414,8 +449,11 @@ def main(argv):
             shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
 
     write_atomic(os.path.join(out, MANIFEST), "".join(f"{wanted[r].key}\t{r}\n" for r in sorted(wanted)))
-    print(f"audio build: {len(unique)} sounds, {len(to_render)} rendered, "
-          f"{placed} files placed, {removed} removed, {len(wanted)} files in all")
+    if not to_render and not placed and not removed:
+        print(f"audio build: nothing to do, {len(wanted)} files up to date")
+    else:
+        print(f"audio build: {len(unique)} sounds, {len(to_render)} rendered, "
+              f"{placed} files placed, {removed} removed, {len(wanted)} files in all")
     if a.stamp:
         os.makedirs(os.path.dirname(os.path.abspath(a.stamp)), exist_ok=True)
         with open(a.stamp, "w", encoding="utf-8") as f:

@@ -18,10 +18,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/content/sha256.h"
 #include "engine/core/application.h"
@@ -49,7 +48,7 @@ struct Motion {
 struct Layer {
   std::string sprite;  // empty: flat colour
   glm::vec4 color{1, 1, 1, 1};
-  bool cover = false;  // fills the frame, keeping the picture's aspect (cropped)
+  bool cover = false;        // fills the frame, keeping the picture's aspect (cropped)
   glm::vec2 at{0.5f, 0.5f};  // centre, fractions of the frame from the bottom-left
   float height = 1;          // fraction of the frame height
   float rotation = 0;        // degrees
@@ -151,13 +150,20 @@ void DrawFrame(const Storyboard& sb, float t, int w, int h, engine::DrawList& li
       float span = std::min(m.to, sb.duration) - m.from;
       float progress = span > 0 ? std::clamp(local / std::min(span, m.period), 0.f, 1.f) : 1.f;
       float eased = 1 - (1 - progress) * (1 - progress);
-      if (m.kind == "bob") centre.y += wave * m.amount * h;
-      else if (m.kind == "shake") centre.x += wave * m.amount * h;
-      else if (m.kind == "pulse") scale *= 1 + wave * m.amount;
-      else if (m.kind == "sway") rotation += wave * m.amount;
-      else if (m.kind == "spin") rotation += local / m.period * 360.f;
-      else if (m.kind == "slide") centre += m.offset * glm::vec2(w, h) * (1 - eased);
-      else if (m.kind == "grow") scale *= eased;
+      if (m.kind == "bob")
+        centre.y += wave * m.amount * h;
+      else if (m.kind == "shake")
+        centre.x += wave * m.amount * h;
+      else if (m.kind == "pulse")
+        scale *= 1 + wave * m.amount;
+      else if (m.kind == "sway")
+        rotation += wave * m.amount;
+      else if (m.kind == "spin")
+        rotation += local / m.period * 360.f;
+      else if (m.kind == "slide")
+        centre += m.offset * glm::vec2(w, h) * (1 - eased);
+      else if (m.kind == "grow")
+        scale *= eased;
     }
     glm::vec4 color = l.color;
     color.a *= alpha;
@@ -239,10 +245,14 @@ int main(int argc, char** argv) {
   std::string storyboards, art, out, only;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--storyboards") storyboards = argv[i + 1];
-    else if (a == "--art") art = argv[i + 1];
-    else if (a == "--out") out = argv[i + 1];
-    else if (a == "--only") only = argv[i + 1];
+    if (a == "--storyboards")
+      storyboards = argv[i + 1];
+    else if (a == "--art")
+      art = argv[i + 1];
+    else if (a == "--out")
+      out = argv[i + 1];
+    else if (a == "--only")
+      only = argv[i + 1];
   }
   if (storyboards.empty() || art.empty() || out.empty()) {
     std::fprintf(stderr, "usage: render_storyboards --storyboards FILE --art DIR --out DIR [--only KEY]\n");
@@ -265,10 +275,13 @@ int main(int argc, char** argv) {
   int w = doc.at("size")[0], h = doc.at("size")[1], fps = doc.value("fps", 24);
   auto renderer = engine::Renderer::CreateOffscreen(w, h);
   if (!renderer) return 1;
-  int made = 0, kept = 0, failed = 0;
+  int made = 0, kept = 0, failed = 0, total = 0, seen = 0;
+  for (const json& v : doc.at("videos"))
+    if (only.empty() || v.at("key") == only) ++total;
   for (const json& v : doc.at("videos")) {
     std::string key = v.at("key");
     if (!only.empty() && key != only) continue;
+    ++seen;
     std::map<std::string, std::string> vars;
     const json varsNode = v.value("vars", json::object());
     for (auto& [k, val] : varsNode.items()) vars[k] = val.get<std::string>();
@@ -300,6 +313,9 @@ int main(int argc, char** argv) {
       ++kept;
       continue;
     }
+    // Rendering is the slow part of a first build: say where it is.
+    std::printf("videos %d/%d: rendering %s\n", seen, total, key.c_str());
+    std::fflush(stdout);
     if (!Render(sb, w, h, fps, file, *renderer)) {
       std::fprintf(stderr, "render_storyboards: %s: encoding failed\n", key.c_str());
       ++failed;
@@ -308,6 +324,9 @@ int main(int argc, char** argv) {
     engine::WriteFileAtomic(stamp.string(), hash);
     ++made;
   }
-  std::printf("videos: %d rendered, %d unchanged, %d failed\n", made, kept, failed);
+  if (made == 0 && failed == 0)
+    std::printf("videos: nothing to do, %d up to date\n", kept);
+  else
+    std::printf("videos: %d rendered, %d unchanged, %d failed\n", made, kept, failed);
   return failed ? 1 : 0;
 }
