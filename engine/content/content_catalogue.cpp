@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/content/content_failure.h"
 #include "engine/content/content_paths.h"
 #include "engine/content/sha256.h"
 
@@ -13,10 +14,7 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-std::nullopt_t Bad(std::string* error, std::string why) {
-  if (error) *error = std::move(why);
-  return std::nullopt;
-}
+using content_detail::Bad;
 
 bool StringArray(const json& j, std::vector<std::string>& out) {
   if (!j.is_array()) return false;

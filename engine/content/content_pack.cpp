@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/content/content_failure.h"
 #include "engine/content/content_paths.h"
 #include "engine/content/sha256.h"
 #include "engine/core/files.h"
@@ -20,10 +21,7 @@ constexpr char kMark[4] = {'D', 'P', 'K', '1'};
 constexpr uint32_t kMaxEntries = 1000000;
 constexpr uint32_t kMaxPath = 4096;
 
-std::nullopt_t Bad(std::string* error, std::string why) {
-  if (error) *error = std::move(why);
-  return std::nullopt;
-}
+using content_detail::Bad;
 
 template <class T>
 bool ReadLe(std::istream& in, T& value) {

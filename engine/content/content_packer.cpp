@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/content_failure.h"
 #include "engine/content/content_pack.h"
 #include "engine/content/content_paths.h"
 #include "engine/content/sha256.h"
@@ -17,10 +18,7 @@ using nlohmann::json;
 namespace {
 constexpr const char* kGroupSettings = "group.json";
 
-std::nullopt_t Bad(std::string* error, std::string why) {
-  if (error) *error = std::move(why);
-  return std::nullopt;
-}
+using content_detail::Bad;
 
 struct SourceGroup {
   std::string name;

@@ -73,38 +73,38 @@ namespace {
 struct Fault {
   std::string field, message;
 };
-[[noreturn]] void Fail(const std::string& field, const std::string& message) { throw Fault{field, message}; }
+[[noreturn]] void Reject(const std::string& field, const std::string& message) { throw Fault{field, message}; }
 
 std::string Sub(const std::string& base, const std::string& key) { return base + "." + key; }
 std::string At(const std::string& base, size_t i) { return base + "[" + std::to_string(i) + "]"; }
 
 const json& Object(const json& v, const std::string& f) {
-  if (!v.is_object()) Fail(f, "must be an object");
+  if (!v.is_object()) Reject(f, "must be an object");
   return v;
 }
 const json& Array(const json& v, const std::string& f) {
-  if (!v.is_array()) Fail(f, "must be an array");
+  if (!v.is_array()) Reject(f, "must be an array");
   return v;
 }
 std::string String(const json& o, const char* key, const std::string& f, bool required) {
   auto it = o.find(key);
   if (it == o.end() || it->is_null()) {
-    if (required) Fail(Sub(f, key), "is missing");
+    if (required) Reject(Sub(f, key), "is missing");
     return {};
   }
-  if (!it->is_string()) Fail(Sub(f, key), "must be a string");
+  if (!it->is_string()) Reject(Sub(f, key), "must be a string");
   return it->get<std::string>();
 }
 float Number(const json& o, const char* key, float fallback, const std::string& f) {
   auto it = o.find(key);
   if (it == o.end() || it->is_null()) return fallback;
-  if (!it->is_number() || !std::isfinite(it->get<double>())) Fail(Sub(f, key), "must be a number");
+  if (!it->is_number() || !std::isfinite(it->get<double>())) Reject(Sub(f, key), "must be a number");
   return it->get<float>();
 }
 bool Bool(const json& o, const char* key, bool fallback, const std::string& f) {
   auto it = o.find(key);
   if (it == o.end() || it->is_null()) return fallback;
-  if (!it->is_boolean()) Fail(Sub(f, key), "must be true or false");
+  if (!it->is_boolean()) Reject(Sub(f, key), "must be true or false");
   return it->get<bool>();
 }
 
@@ -118,7 +118,7 @@ AnimatedProperty ParseProperty(const std::string& s, const std::string& f) {
                                                                    {"active", AnimatedProperty::Active}};
   for (auto& [n, p] : names)
     if (s == n) return p;
-  Fail(f, "unknown property '" + s + "' (x, y, rotation, scaleX, scaleY, opacity, active)");
+  Reject(f, "unknown property '" + s + "' (x, y, rotation, scaleX, scaleY, opacity, active)");
 }
 
 std::shared_ptr<PropertyClip> ParseClip(const json& c, const std::string& f) {
@@ -134,7 +134,7 @@ std::shared_ptr<PropertyClip> ParseClip(const json& c, const std::string& f) {
       curve.target = String(cv, "target", cf, false);
       curve.property = ParseProperty(String(cv, "property", cf, true), Sub(cf, "property"));
       auto ks = cv.find("keys");
-      if (ks == cv.end()) Fail(Sub(cf, "keys"), "is missing");
+      if (ks == cv.end()) Reject(Sub(cf, "keys"), "is missing");
       Array(*ks, Sub(cf, "keys"));
       float previous = 0;
       for (size_t k = 0; k < ks->size(); ++k) {
@@ -142,15 +142,15 @@ std::shared_ptr<PropertyClip> ParseClip(const json& c, const std::string& f) {
         const json& key = Object((*ks)[k], kf);
         FloatKey fk;
         fk.time = Number(key, "time", 0, kf);
-        if (fk.time < 0) Fail(Sub(kf, "time"), "must not be negative");
-        if (fk.time < previous) Fail(Sub(kf, "time"), "keys must be in time order");
+        if (fk.time < 0) Reject(Sub(kf, "time"), "must not be negative");
+        if (fk.time < previous) Reject(Sub(kf, "time"), "keys must be in time order");
         previous = fk.time;
         fk.a = Number(key, "value", 0, kf);
         std::string kind = String(key, "curve", kf, false);
         if (kind == "stepped")
           fk.curve = KeyCurve::Stepped;
         else if (!kind.empty() && kind != "linear")
-          Fail(Sub(kf, "curve"), "must be \"linear\" or \"stepped\"");
+          Reject(Sub(kf, "curve"), "must be \"linear\" or \"stepped\"");
         last = std::max(last, fk.time);
         curve.keys.push_back(fk);
       }
@@ -164,10 +164,10 @@ std::shared_ptr<PropertyClip> ParseClip(const json& c, const std::string& f) {
       const json& e = Object((*es)[i], ef);
       AnimationEvent ev;
       ev.time = Number(e, "time", 0, ef);
-      if (ev.time < 0) Fail(Sub(ef, "time"), "must not be negative");
+      if (ev.time < 0) Reject(Sub(ef, "time"), "must not be negative");
       ev.name = String(e, "name", ef, true);
       if (auto v = e.find("int"); v != e.end() && !v->is_null()) {
-        if (!v->is_number_integer()) Fail(Sub(ef, "int"), "must be an integer");
+        if (!v->is_number_integer()) Reject(Sub(ef, "int"), "must be an integer");
         ev.intValue = v->get<int>();
       }
       ev.floatValue = Number(e, "float", 0, ef);
@@ -179,7 +179,7 @@ std::shared_ptr<PropertyClip> ParseClip(const json& c, const std::string& f) {
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
   }
   clip->duration = Number(c, "duration", last, f);
-  if (clip->duration < 0) Fail(Sub(f, "duration"), "must not be negative");
+  if (clip->duration < 0) Reject(Sub(f, "duration"), "must not be negative");
   return clip;
 }
 
@@ -192,34 +192,34 @@ void ParseController(const json& root, AnimatorController& c) {
       const json& p = Object((*ps)[i], f);
       AnimatorParameter param;
       param.name = String(p, "name", f, true);
-      if (param.name.empty()) Fail(Sub(f, "name"), "must not be empty");
-      if (c.FindParameter(param.name) >= 0) Fail(Sub(f, "name"), "duplicate parameter '" + param.name + "'");
+      if (param.name.empty()) Reject(Sub(f, "name"), "must not be empty");
+      if (c.FindParameter(param.name) >= 0) Reject(Sub(f, "name"), "duplicate parameter '" + param.name + "'");
       std::string type = String(p, "type", f, false);
       if (type == "trigger")
         param.type = AnimatorParameterType::Trigger;
       else if (type.empty() || type == "bool")
         param.type = AnimatorParameterType::Bool;
       else
-        Fail(Sub(f, "type"), "must be \"bool\" or \"trigger\"");
+        Reject(Sub(f, "type"), "must be \"bool\" or \"trigger\"");
       param.defaultValue = Bool(p, "default", false, f);
       c.parameters.push_back(std::move(param));
     }
   }
   auto ss = root.find("states");
-  if (ss == root.end()) Fail("states", "is missing");
+  if (ss == root.end()) Reject("states", "is missing");
   Array(*ss, "states");
-  if (ss->empty()) Fail("states", "must hold at least one state");
+  if (ss->empty()) Reject("states", "must hold at least one state");
   for (size_t i = 0; i < ss->size(); ++i) {
     std::string f = At("states", i);
     const json& s = Object((*ss)[i], f);
     AnimatorStateData state;
     state.name = String(s, "name", f, true);
-    if (state.name.empty() || state.name == "*") Fail(Sub(f, "name"), "must be a state name");
-    if (c.FindState(state.name) >= 0) Fail(Sub(f, "name"), "duplicate state '" + state.name + "'");
+    if (state.name.empty() || state.name == "*") Reject(Sub(f, "name"), "must be a state name");
+    if (c.FindState(state.name) >= 0) Reject(Sub(f, "name"), "duplicate state '" + state.name + "'");
     state.skeletalAnimation = String(s, "skeleton", f, false);
     if (auto cl = s.find("clip"); cl != s.end() && !cl->is_null()) {
       if (!state.skeletalAnimation.empty())
-        Fail(Sub(f, "clip"), "a state plays a skeleton animation or a clip, not both");
+        Reject(Sub(f, "clip"), "a state plays a skeleton animation or a clip, not both");
       state.clip = ParseClip(*cl, Sub(f, "clip"));
     }
     state.loop = Bool(s, "loop", false, f);
@@ -227,7 +227,7 @@ void ParseController(const json& root, AnimatorController& c) {
     if (auto bs = s.find("behaviours"); bs != s.end()) {
       Array(*bs, Sub(f, "behaviours"));
       for (size_t j = 0; j < bs->size(); ++j) {
-        if (!(*bs)[j].is_string()) Fail(At(Sub(f, "behaviours"), j), "must be a behaviour type name");
+        if (!(*bs)[j].is_string()) Reject(At(Sub(f, "behaviours"), j), "must be a behaviour type name");
         state.behaviourNames.push_back((*bs)[j].get<std::string>());
       }
     }
@@ -247,7 +247,7 @@ void ParseController(const json& root, AnimatorController& c) {
         tr.exitTime = Number(t, "exitTime", 1, f);
       }
       tr.duration = Number(t, "duration", 0, f);
-      if (tr.duration < 0) Fail(Sub(f, "duration"), "must not be negative");
+      if (tr.duration < 0) Reject(Sub(f, "duration"), "must not be negative");
       if (auto cs = t.find("conditions"); cs != t.end()) {
         Array(*cs, Sub(f, "conditions"));
         for (size_t j = 0; j < cs->size(); ++j) {

@@ -34,7 +34,7 @@ constexpr const char* kOccupationRoom = "OccupationRoom";
 
 glm::vec4 Hex(const char* text) { return engine::detail::ParseHexColour(text).value_or(glm::vec4(1)); }
 
-void SetSprite(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
+void SetDecorSprite(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
   if (image) image->sprite = std::move(sprite);
 }
 }  // namespace
@@ -74,15 +74,15 @@ void ConsultationBookCutToPage::SetColors() {
   const std::string room = data ? data->currentConsultationRoomName : std::string();
   if (room == HospitalDataMgr::kAnimalRoom) {
     if (engine::Image* b = bg.get()) b->SetColor(Hex("#CEFFAE"));
-    SetSprite(decBg.get(), animalSpr);
+    SetDecorSprite(decBg.get(), animalSpr);
     if (engine::Image* a = adBg.get()) a->SetColor(Hex("#85C85A"));
   } else if (room == kOccupationRoom) {
     if (engine::Image* b = bg.get()) b->SetColor(Hex("#FDF992"));
-    SetSprite(decBg.get(), peopleSpr);
+    SetDecorSprite(decBg.get(), peopleSpr);
     if (engine::Image* a = adBg.get()) a->SetColor(Hex("#ffec69"));
   } else {
     if (engine::Image* b = bg.get()) b->SetColor(assetBgColor_);
-    SetSprite(decBg.get(), assetDecSprite_);
+    SetDecorSprite(decBg.get(), assetDecSprite_);
     if (engine::Image* a = adBg.get()) a->SetColor(glm::vec4(0));
   }
 }

@@ -13,6 +13,8 @@ HospitalKit::Handlers& Installed() {
 
 void HospitalKit::SetHandlers(Handlers handlers) { Installed() = std::move(handlers); }
 
+void HospitalKit::LogEventLine(const std::string& event) { engine::Log::Info("[analytics] " + event); }
+
 void HospitalKit::LogPlainEvent(const std::string& name) {
   engine::Log::Info("Analytics event: " + name);
   if (Installed().logPlainEvent) Installed().logPlainEvent(name);

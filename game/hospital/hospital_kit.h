@@ -25,6 +25,9 @@ class HospitalKit {
   static void SetHandlers(Handlers handlers);
 
   static void LogPlainEvent(const std::string& name);
+  // An analytics event with its parameters written out ("testKid_skip",
+  // "jumpPatientVideo hospitalName=... patientName=..."): a log line for now.
+  static void LogEventLine(const std::string& event);
   static void SelectPeople(const std::string& room, const std::string& patient, int count);
   static void MoveToMoreApps();
   // The analytics name of a patient key (the kit maps a few keys; the

@@ -8,6 +8,7 @@
 #include "game/app/msg.h"
 #include "game/app/ui_mgr.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/hospital/hospital_kit.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"
 #include "game/treatment/wait_helper.h"
@@ -25,7 +26,6 @@ namespace {
 
 // Stand-in for the analytics log until it lands: events go to the
 // diagnostic log under this prefix.
-void LogAnalytics(const std::string& event) { engine::Log::Info("[analytics] " + event); }
 
 std::string CurrentPatientName() {
   HospitalDataMgr* data = HospitalDataMgr::Instance();
@@ -145,9 +145,9 @@ void PlayPatientVideoPage::ActOnEnd() {
   CheckVideoIsPlaying = false;
   HospitalDataMgr* data = HospitalDataMgr::Instance();
   const std::string name = data ? data->currentPatientName : std::string();
-  LogAnalytics(name + "_skip");
-  LogAnalytics("jumpPatientVideo hospitalName=" + (data ? data->currentConsultationRoomName : std::string()) +
-               " patientName=" + name);
+  HospitalKit::LogEventLine(name + "_skip");
+  HospitalKit::LogEventLine("jumpPatientVideo hospitalName=" +
+                            (data ? data->currentConsultationRoomName : std::string()) + " patientName=" + name);
   // A start still pending would play the stopped video again behind the ad.
   if (playRoutine_) StopRoutine(playRoutine_);
   playRoutine_ = {};

@@ -5,6 +5,7 @@
 #include "game/app/custom_btn_event.h"
 #include "game/app/msg.h"
 #include "game/hospital/hospital_data.h"
+#include "game/hospital/therapeutic_tool_item.h"
 #include "game/sound/audio_manager.h"
 #include "game/treatment/animation_util.h"
 #include "game/treatment/self_scale_and_delay.h"
@@ -29,13 +30,6 @@ namespace {
 // The tick grows and settles with this ease.
 constexpr engine::Ease kTickEase = engine::Ease::InOutCirc;
 
-// A record without a picture leaves the template's own (a flat box otherwise).
-void SetSprite(engine::Image* image, const SpriteRef& sprite) {
-  if (!image || !sprite) return;
-  image->sprite = sprite.shared();
-  image->SetNativeSize();
-}
-
 }  // namespace
 
 void TherapeuticTool::OnWake() { Msg::Add("RightAnimFinish", this, &TherapeuticTool::RightAnimFinish); }
@@ -43,10 +37,10 @@ void TherapeuticTool::OnWake() { Msg::Add("RightAnimFinish", this, &TherapeuticT
 void TherapeuticTool::SetInfo(const TherapeuticStep& step) {
   therapeuticToolName = step.therapeuticToolName;
   object()->SetName(therapeuticToolName);
-  SetSprite(tool_shadow.get(), step.shadowSprite);
-  SetSprite(tool_glow.get(), step.glowSprite);
-  SetSprite(tool_grey.get(), step.therapeuticGraySprite);
-  SetSprite(toolImg.get(), step.therapeuticSprite);
+  SetRecordSprite(tool_shadow.get(), step.shadowSprite);
+  SetRecordSprite(tool_glow.get(), step.glowSprite);
+  SetRecordSprite(tool_grey.get(), step.therapeuticGraySprite);
+  SetRecordSprite(toolImg.get(), step.therapeuticSprite);
   if (CustomBtn_Event* btn = customBtn_Event.get()) btn->AddEventOption("index", therapeuticToolName);
   StopTips();
 }

@@ -20,13 +20,6 @@ namespace {
 // The chime of the tray; an item tapped or gone silences it.
 constexpr const char* kTrayChime = "menu tap shining for 3";
 
-// A record without a picture leaves the template's own (a flat box otherwise).
-void SetSprite(engine::Image* image, const SpriteRef& sprite) {
-  if (!image || !sprite) return;
-  image->sprite = sprite.shared();
-  image->SetNativeSize();
-}
-
 void StopTrayChime() {
   if (AudioManager* audio = AudioManager::Instance()) audio->StopCommonEffect(kTrayChime);
 }
@@ -37,12 +30,18 @@ void TherapeuticToolItem::OnWake() {
   Msg::Add("ClickTherapeuticItem", this, &TherapeuticToolItem::ClickTherapeuticItem);
 }
 
+void SetRecordSprite(engine::Image* image, const SpriteRef& sprite) {
+  if (!image || !sprite) return;
+  image->sprite = sprite.shared();
+  image->SetNativeSize();
+}
+
 void TherapeuticToolItem::SetInfo(const TherapeuticStepItem& item) {
   therapeuticStep = item;
   therapeuticToolItemName = item.therapeuticToolItemName;
-  SetSprite(toolSprite_Shadow.get(), item.therapeuticItemSprite_shadow);
-  SetSprite(toolSprite.get(), item.therapeuticItemSprite);
-  SetSprite(toolGraySprite.get(), item.therapeuticItemSprite_gray);
+  SetRecordSprite(toolSprite_Shadow.get(), item.therapeuticItemSprite_shadow);
+  SetRecordSprite(toolSprite.get(), item.therapeuticItemSprite);
+  SetRecordSprite(toolGraySprite.get(), item.therapeuticItemSprite_gray);
   selectSprite = item.SelectSprite.shared();
   if (CustomBtn_Event* btn = customBtn_Event.get()) btn->AddEventOption("index", therapeuticToolItemName);
 }

@@ -18,6 +18,10 @@
 
 namespace game {
 
+// Puts a record's picture into a tool or item image at its native size; a
+// record without a picture leaves the template's own (a flat box otherwise).
+void SetRecordSprite(engine::Image* image, const SpriteRef& sprite);
+
 class TherapeuticToolItem : public engine::Named<TherapeuticToolItem> {
  public:
   std::string therapeuticToolItemName;

@@ -7,6 +7,7 @@
 #include "game/app/msg.h"
 #include "game/app/ui_mgr.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/hospital/hospital_kit.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/sound/audio_manager.h"
 #include "game/treatment/tool_util.h"
@@ -30,7 +31,6 @@ constexpr float kTipsAfterTick = 0.9f;
 
 // Stand-in for the analytics log until it lands: the event goes to the
 // diagnostic log under this prefix.
-void LogAnalytics(const std::string& event) { engine::Log::Info("[analytics] " + event); }
 
 void PlayClip(const engine::AssetRef<engine::SoundClip>& clip) {
   if (!clip) return;
@@ -207,7 +207,7 @@ void TreatmentRoomPage::MoveOutFinish() {
 
 void TreatmentRoomPage::GamingBackToConsultationRoom() {
   HospitalDataMgr* data = HospitalDataMgr::Instance();
-  LogAnalytics((data ? data->currentPatientName : std::string()) + "_back");
+  HospitalKit::LogEventLine((data ? data->currentPatientName : std::string()) + "_back");
 }
 
 void TreatmentRoomPage::OnDisabled() {

@@ -109,7 +109,7 @@ class Progress:
         self.all = len(jobs)
         self.step = max(1, self.all // 20)
         if self.all:
-            print(f"audio build: rendering {self.all} sounds ({self.summary(totals_only=True)})", flush=True)
+            print(f"audio build: rendering {self.all} sound{'' if self.all == 1 else 's'} ({self.summary(totals_only=True)})", flush=True)
 
     def summary(self, totals_only=False):
         if totals_only:

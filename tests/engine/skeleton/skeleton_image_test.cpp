@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrameSeconds = 1.f / 60.f;
 
 class SkeletonImageTest : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class SkeletonImageTest : public ::testing::Test {
     return image;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt.Step(kFrame);
+    for (int i = 0; i < n; ++i) rt.Step(kFrameSeconds);
   }
   Runtime rt;
 };
@@ -45,7 +45,7 @@ TEST_F(SkeletonImageTest, AnimationStartedInAFrameShowsInThatFrame) {
   SkeletonImage* image = Make(skeleton_test::Fixture(), "");
   Frames(1);
   image->state()->SetAnimation(0, "hold90", true);  // as a component's frame would
-  rt.Step(kFrame);
+  rt.Step(kFrameSeconds);
   EXPECT_NEAR(image->skeleton()->pose().bones[1].rotation, 90.f, 1e-4);
 }
 

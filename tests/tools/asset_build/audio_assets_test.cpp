@@ -361,7 +361,7 @@ TEST_F(AudioBuildCacheTest, RebuildsOnlyWhatChangedAndRemovesWhatWasDropped) {
   // Nothing changed: nothing is rendered or replaced.
   RunResult again = RunBuild(root / "src", out());
   ASSERT_EQ(again.code, 0) << again.output;
-  EXPECT_NE(again.output.find(" 0 rendered, 0 files placed, 0 removed"), std::string::npos) << again.output;
+  EXPECT_NE(again.output.find("audio build: nothing to do, 7 files up to date"), std::string::npos) << again.output;
   EXPECT_EQ(Stamp(enBrother), before.at("en"));
   EXPECT_EQ(Stamp(click), before.at("click"));
 
@@ -369,6 +369,8 @@ TEST_F(AudioBuildCacheTest, RebuildsOnlyWhatChangedAndRemovesWhatWasDropped) {
   WriteSources("Brush, brush, brush!");
   RunResult changed = RunBuild(root / "src", out());
   ASSERT_EQ(changed.code, 0) << changed.output;
+  EXPECT_NE(changed.output.find("audio build: rendering 1 sound (voices 1)"), std::string::npos) << changed.output;
+  EXPECT_NE(changed.output.find("audio build: voices 1/1"), std::string::npos) << changed.output;
   EXPECT_NE(changed.output.find(" 1 rendered, 2 files placed"), std::string::npos) << changed.output;
   EXPECT_NE(Stamp(enBrother), before.at("en"));
   EXPECT_EQ(ReadFile(enBrother.string()), ReadFile(enSeal.string()));
