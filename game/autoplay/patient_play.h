@@ -130,7 +130,7 @@ class PatientPlay {
   // A tooth for the forceps: the marker where the forceps stand to grip it,
   // and whether they have gripped it (true from then on).
   struct ToothToPull {
-    engine::SceneObject* grip = nullptr;
+    engine::Ref<engine::SceneObject> grip;
     std::function<bool()> gripped;
   };
   // Pulls the teeth one after another with the forceps: waits until they are

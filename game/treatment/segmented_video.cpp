@@ -1,6 +1,6 @@
 #include "game/treatment/segmented_video.h"
 
-#include <algorithm>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -95,20 +95,31 @@ engine::Routine SegmentedVideo::LoopRoutine(float from, float to) {
     player->Play();
     player->SetPlaybackSpeed(1.f);
     engine::Ref<engine::VideoPlayer> watched(player);
+    co_await engine::Until([watched] { return !watched || watched->isPlaying(); });
     // The end of the clip counts as the end of the span (a span past it would
     // otherwise wait for ever).
-    co_await engine::Until(
-        [watched, to] { return !watched || watched->time() > to || (watched->isPrepared() && !watched->isPlaying()); });
+    co_await engine::Until([watched, to] { return !watched || watched->time() > to || !watched->isPlaying(); });
     if (!watched) co_return;
     watched->Pause();
     watched->SetTime(from);
   }
 }
 
+bool SegmentedVideo::Reaches(float time) const {
+  engine::VideoPlayer* player = Player();
+  if (player && VideoMgr::ClipLength(*player) >= time) return true;
+  std::ostringstream line;
+  line << "SegmentedVideo '" << name() << "': \"" << videoName << "\" is shorter than " << time
+       << " s; that segment can't be played";
+  engine::Log::Error(line.str());
+  return false;
+}
+
 void SegmentedVideo::PlayTo(float time, std::function<void()> then) {
   Begin();
   Run([this, time, then = Current(std::move(then))]() mutable {
-    if (VideoMgr* mgr = VideoMgr::Instance()) mgr->PlayOnTo(Player(), time, std::move(then));
+    VideoMgr* mgr = VideoMgr::Instance();
+    if (mgr && Reaches(time)) mgr->PlayOnTo(Player(), time, std::move(then));
   });
 }
 
@@ -116,7 +127,7 @@ void SegmentedVideo::PlaySegment(float from, float to, std::function<void()> the
   Begin();
   Run([this, from, to, then = Current(std::move(then))]() mutable {
     VideoMgr* mgr = VideoMgr::Instance();
-    if (mgr && Player()) mgr->StartRoutine(mgr->SetTimePlay(Player(), from, to, std::move(then)));
+    if (mgr && Reaches(to)) mgr->StartRoutine(mgr->SetTimePlay(Player(), from, to, std::move(then)));
   });
 }
 

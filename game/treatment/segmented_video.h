@@ -11,6 +11,8 @@
 //   video->Loop(13.33f, 15.33f);                         // until the next request
 //   video->PlaySegment(20.6f, 29.f, [this] { WrongChoice(); });
 //
+// A pause point past the end of the clip is logged and not played.
+//
 // One request at a time: each replaces the one before (a running loop, a
 // request waiting for the load, a pause armed in VideoMgr), so a tool taken
 // before the video has loaded, or before its first pause point, starts its
@@ -87,6 +89,9 @@ class SegmentedVideo : public engine::Named<SegmentedVideo> {
   engine::Routine LoadRoutine();
   engine::Routine LoopRoutine(float from, float to);
   engine::VideoPlayer* Player() const { return videoPlayer.get(); }
+  // The clip lasts at least `time` seconds; logged when not (VideoMgr would
+  // refuse the pause point, and the patient would wait for ever).
+  bool Reaches(float time) const;
 
   bool loading_ = false;
   bool loaded_ = false;

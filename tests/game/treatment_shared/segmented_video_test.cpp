@@ -151,7 +151,10 @@ TEST_F(SegmentedVideoTest, EachRequestReplacesTheOneBefore) {
   EXPECT_TRUE(player->isPaused());
   video->PlayOn();
   ASSERT_TRUE(RunUntil([&] { return player->time() > 1.9; }, 3));
+  video->PlayTo(2.5f, [&] { calls.push_back("past the end"); });
+  Run(0.5);
   EXPECT_EQ(calls, (std::vector<std::string>{"tool taken", "segment"}));
+  EXPECT_TRUE(engine::Log::Contains("is shorter than 2.5")) << "a point past the end is said, not waited for";
 }
 
 // The patient goes away with a pause armed (deactivated or destroyed): the
