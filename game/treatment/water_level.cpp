@@ -52,6 +52,7 @@ void WaterLevel::RiseTo(float seconds) {
     return;
   }
   target_ = std::min(seconds, full());
+  held_ = false;
   graphic->object()->SetActive(true);
   if (!started_ || !Entry()) {
     started_ = true;
@@ -65,6 +66,17 @@ void WaterLevel::RiseTo(float seconds) {
     return;
   }
   graphic->timeScale = 1;
+}
+
+void WaterLevel::Hold() {
+  if (!rising_) return;
+  rising_ = false;
+  held_ = true;
+  if (engine::SkeletonImage* graphic = Graphic()) graphic->timeScale = 0;
+}
+
+void WaterLevel::Resume() {
+  if (held_) RiseTo(target_);
 }
 
 void WaterLevel::Arrive() {

@@ -58,7 +58,7 @@ class WaterLevel : public engine::Named<WaterLevel> {
   float level() const;
   bool rising() const { return rising_; }
   // The water stands at its target.
-  bool arrived() const { return started_ && !rising_; }
+  bool arrived() const { return started_ && !rising_ && !held_; }
 
   // One more part (never past `parts`): the water rises to Target(risen + 1).
   void RiseOnePart();
@@ -67,6 +67,10 @@ class WaterLevel : public engine::Named<WaterLevel> {
   void RiseTo(float seconds);
   // The water rises to the full level (the last piece is washed).
   void Fill() { RiseTo(full()); }
+  // The water stops where it is, short of its target (the jet has left the
+  // piece); Resume, or the next rise, carries it on.
+  void Hold();
+  void Resume();
 
   void OnFrame(float dt) override;
 
@@ -77,6 +81,7 @@ class WaterLevel : public engine::Named<WaterLevel> {
 
   bool started_ = false;
   bool rising_ = false;
+  bool held_ = false;
   int risen_ = 0;
   float target_ = 0;
 };

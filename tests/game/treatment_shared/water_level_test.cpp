@@ -95,8 +95,9 @@ TEST_F(WaterLevelTest, EachJetRaisesTheWaterOnePartAndTheLastReachesTheFullLengt
 }
 
 // Targets that only just reach the end: a float sum of thirds (one ulp off
-// 4 s either way), a full level past the animation's end, and a water that
-// starts half way (2 s to 4 s in eight parts of a quarter second).
+// 4 s either way), a full level past the animation's end; a rise held half
+// way; and a water that starts half way (2 s to 4 s in eight parts of a
+// quarter second).
 TEST_F(WaterLevelTest, LevelsAtTheAnimationsEndStillArrive) {
   const float third = 4.f / 3.f;
   for (float sum : {third + third + third, std::nextafter(4.f, 5.f), std::nextafter(4.f, 0.f)}) {
@@ -113,6 +114,21 @@ TEST_F(WaterLevelTest, LevelsAtTheAnimationsEndStillArrive) {
   capped->RiseOnePart();
   ASSERT_TRUE(RunUntilArrived(capped)) << "a full level past the end would never come";
   EXPECT_FLOAT_EQ(capped->level(), kBigLength);
+
+  // The jet leaves a piece half way: the water stops, and goes on after.
+  WaterLevel* held = Water(2);
+  held->RiseOnePart();
+  for (int f = 0; f < 30; ++f) rt.Step(kFrame);
+  held->Hold();
+  const float stopped = held->level();
+  EXPECT_GT(stopped, 0.3f);
+  EXPECT_LT(stopped, 1.f);
+  for (int f = 0; f < 60; ++f) rt.Step(kFrame);
+  EXPECT_FLOAT_EQ(held->level(), stopped);
+  EXPECT_FALSE(held->arrived());
+  held->Resume();
+  ASSERT_TRUE(RunUntilArrived(held));
+  EXPECT_FLOAT_EQ(held->level(), 2.f);
 
   WaterLevel* half = Water(8, 2, 4);
   EXPECT_FLOAT_EQ(half->level(), 2.f);
