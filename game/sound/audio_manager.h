@@ -23,6 +23,11 @@
 // spoken once more, and the request closes. All sources are components on the
 // manager's own object, made on first need and kept for the run. A clip that
 // is missing leaves its source silent; nothing is reported.
+//
+// While the app is paused or has lost the focus (a window minimised or left),
+// every sound of the game holds where it is, the manager's and the pages'
+// own alike, and the reminder does not count; each goes on when the app is
+// back. Sounds the game itself had paused stay paused.
 #include <map>
 #include <string>
 #include <vector>
@@ -46,8 +51,8 @@ class AudioManager : public Singleton<AudioManager> {
   // The SoundType clips loaded so far.
   std::map<SoundType, engine::SoundClipPtr> dict;
   // 0 while a full-screen ad shows, 1 otherwise (set by the ads manager).
-  // Playback does not apply it: ads pause the music and the child cannot
-  // reach the game behind an ad.
+  // Every effect source is heard at its own volume times this (its gain),
+  // from the frame after a change on, so effects fall silent behind an ad.
   float effectVolume = 1.f;
   // Volume of a new music source, and the target of the music fade-in.
   float bgmVolume = 0.5f;
@@ -143,9 +148,13 @@ class AudioManager : public Singleton<AudioManager> {
 
   // True while a PlayEffectIfIdle routine holds the guard.
   bool singleEffectBusy() const { return singleEffectRoutine_.running(); }
+  // True while the app is paused or out of focus.
+  bool held() const { return appPaused_ || !appFocused_; }
 
   void OnWake() override;
   void OnFrame(float dt) override;
+  void OnAppPause(bool paused) override;
+  void OnAppFocus(bool focused) override;
 
  private:
   engine::SoundSource* BgmSource();
@@ -160,10 +169,18 @@ class AudioManager : public Singleton<AudioManager> {
   engine::Routine EffectAfter(float delay, std::string clipName, bool loop, float volume, bool common);
   engine::Routine SingleEffect(std::string clipName, bool loop);
   engine::Routine FadeRoutine(float target, bool down);
+  // Gives every effect source the effect volume as its gain.
+  void ApplyEffectVolume();
+  // Pauses every playing sound when the app goes away, resumes them on return.
+  void Hold(bool wasHeld);
 
   engine::RoutineHandle fadeInRoutine_;
   engine::RoutineHandle fadeOutRoutine_;
   engine::RoutineHandle singleEffectRoutine_;  // the single-effect guard
+  float appliedEffectVolume_ = 1.f;
+  bool appPaused_ = false;
+  bool appFocused_ = true;
+  std::vector<engine::Ref<engine::SoundSource>> heldSources_;  // paused by Hold
 };
 
 }  // namespace game
