@@ -246,7 +246,15 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
               redraw = true;
               break;
             }
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+              const engine::GameView v = renderer->gameView();
+              engine::Log::Info("Window is now " + std::to_string(e.window.data1) + "x" +
+                                std::to_string(e.window.data2) + ", the game drawn at " + std::to_string(v.x) + "," +
+                                std::to_string(v.y) + " " + std::to_string(v.w) + "x" + std::to_string(v.h) +
+                                " pixels");
+              redraw = true;
+              break;
+            }
             case SDL_WINDOWEVENT_EXPOSED:
               redraw = true;
               break;
