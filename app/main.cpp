@@ -23,6 +23,7 @@
 #include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
 #include "game/autoplay/auto_player.h"
+#include "game/sound/app_away.h"
 
 namespace {
 
@@ -127,29 +128,24 @@ int RunHeadless(engine::Runtime& rt, const app::Options& o) {
 class WindowPresence {
  public:
   explicit WindowPresence(engine::Runtime& rt) : rt_(rt) {}
-  bool held() const { return minimised_ || !focused_; }
+  bool held() const { return away_.away(); }
 
   void Minimised(bool minimised) {
-    if (minimised == minimised_) return;
-    const bool was = held();
-    minimised_ = minimised;
+    if (minimised == away_.paused()) return;
     rt_.NotifyPause(minimised);
-    Report(was);
+    if (away_.Paused(minimised)) Report();
   }
   void Focused(bool focused) {
-    if (focused == focused_) return;
-    const bool was = held();
-    focused_ = focused;
+    if (focused == away_.focused()) return;
     rt_.NotifyFocus(focused);
-    Report(was);
+    if (away_.Focused(focused)) Report();
   }
 
  private:
-  void Report(bool was) {
-    if (held() == was) return;
+  void Report() {
     if (held()) {
-      engine::Log::Info(minimised_ ? "The game pauses: its window is minimised"
-                                   : "The game pauses: its window is in the background");
+      engine::Log::Info(away_.paused() ? "The game pauses: its window is minimised"
+                                       : "The game pauses: its window is in the background");
       PrintSoundMoment("the game is away");
     } else {
       engine::Log::Info("The game goes on");
@@ -157,8 +153,7 @@ class WindowPresence {
     }
   }
   engine::Runtime& rt_;
-  bool minimised_ = false;
-  bool focused_ = true;
+  game::AppAway away_;
 };
 
 app::WindowLayout LayoutOf(SDL_Window* window, const engine::Renderer& renderer, const app::Options& o) {

@@ -113,19 +113,14 @@ void AudioManager::ApplyEffectVolume() {
 // --- Pause and focus ----------------------------------------------------------------
 
 void AudioManager::OnAppPause(bool paused) {
-  const bool was = held();
-  appPaused_ = paused;
-  Hold(was);
+  if (away_.Paused(paused)) Hold();
 }
 
 void AudioManager::OnAppFocus(bool focused) {
-  const bool was = held();
-  appFocused_ = focused;
-  Hold(was);
+  if (away_.Focused(focused)) Hold();
 }
 
-void AudioManager::Hold(bool wasHeld) {
-  if (held() == wasHeld) return;
+void AudioManager::Hold() {
   if (held()) {
     // Every source of the game: the pages' voice tracks as well as ours.
     engine::Runtime* rt = engine::Runtime::Current();

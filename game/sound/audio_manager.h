@@ -36,6 +36,7 @@
 #include "engine/audio/sound_source.h"
 #include "engine/core/routine.h"
 #include "game/app/singleton.h"
+#include "game/sound/app_away.h"
 #include "game/sound/sound_type.h"
 
 namespace game {
@@ -149,7 +150,7 @@ class AudioManager : public Singleton<AudioManager> {
   // True while a PlayEffectIfIdle routine holds the guard.
   bool singleEffectBusy() const { return singleEffectRoutine_.running(); }
   // True while the app is paused or out of focus.
-  bool held() const { return appPaused_ || !appFocused_; }
+  bool held() const { return away_.away(); }
 
   void OnWake() override;
   void OnFrame(float dt) override;
@@ -171,15 +172,14 @@ class AudioManager : public Singleton<AudioManager> {
   engine::Routine FadeRoutine(float target, bool down);
   // Gives every effect source the effect volume as its gain.
   void ApplyEffectVolume();
-  // Pauses every playing sound when the app goes away, resumes them on return.
-  void Hold(bool wasHeld);
+  // Pauses every playing sound when the app has gone away, resumes them when it is back.
+  void Hold();
 
   engine::RoutineHandle fadeInRoutine_;
   engine::RoutineHandle fadeOutRoutine_;
   engine::RoutineHandle singleEffectRoutine_;  // the single-effect guard
   float appliedEffectVolume_ = 1.f;
-  bool appPaused_ = false;
-  bool appFocused_ = true;
+  AppAway away_;
   std::vector<engine::Ref<engine::SoundSource>> heldSources_;  // paused by Hold
 };
 

@@ -66,20 +66,15 @@ void VideoMgr::Play(engine::VideoPlayer* videoPlayer) {
 }
 
 void VideoMgr::OnAppPause(bool paused) {
-  const bool was = held();
-  appPaused_ = paused;
-  Hold(was);
+  if (away_.Paused(paused)) Hold();
 }
 
 void VideoMgr::OnAppFocus(bool focused) {
-  const bool was = held();
-  appFocused_ = focused;
-  Hold(was);
+  if (away_.Focused(focused)) Hold();
 }
 
-void VideoMgr::Hold(bool wasHeld) {
-  if (held() == wasHeld) return;
-  if (held()) {
+void VideoMgr::Hold() {
+  if (away_.away()) {
     engine::Runtime* rt = engine::Runtime::Current();
     if (!rt) return;
     for (engine::VideoPlayer* p : rt->FindAll<engine::VideoPlayer>())

@@ -24,6 +24,7 @@
 #include "engine/core/routine.h"
 #include "engine/video/video_player.h"
 #include "game/app/singleton.h"
+#include "game/sound/app_away.h"
 
 namespace game {
 
@@ -66,12 +67,10 @@ class VideoMgr : public Singleton<VideoMgr> {
 
  private:
   void Arm(engine::VideoPlayer* videoPlayer, float time, std::function<void()> action);
-  // Pauses the playing videos when the app goes away, plays them on return.
-  void Hold(bool wasHeld);
-  bool held() const { return appPaused_ || !appFocused_; }
+  // Pauses the playing videos when the app has gone away, plays them when it is back.
+  void Hold();
 
-  bool appPaused_ = false;
-  bool appFocused_ = true;
+  AppAway away_;
   std::vector<engine::Ref<engine::VideoPlayer>> heldPlayers_;
 };
 
