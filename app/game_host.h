@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/options.h"
-#include "engine/ads/ad_network.h"
 #include "engine/core/runtime.h"
+#include "engine/ads/ad_network.h"
 #include "engine/net/http_client.h"
 #include "engine/ui/ui_system.h"
 
