@@ -3,10 +3,9 @@
 // patient's call is louder than what plays between calls, and nothing is
 // heard while the game is away (its window hidden).
 //
-// The music is made of steady tones that carry more power than speech, so
-// the calls are compared in the band where voices carry their words (1.5 to
-// 6 kHz) and the music has next to nothing; over the whole band the music
-// between calls must still be heard.
+// A call is louder than the music over the whole band (the music is mastered
+// well below the voices for that), and far louder in the band where voices
+// carry their words (1.5 to 6 kHz) and the music has next to nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -107,6 +106,8 @@ TEST(WindowSoundTest, TheMusicIsHeardACallIsLouderThanTheMusicAndNothingIsHeardW
     const double callFrom = calls[i].at + 0.2, callFor = calls[i].length - 0.4;
     const double betweenFrom = end + 0.15, betweenFor = next - end - 0.3;
     EXPECT_GT(Measure(raw, betweenFrom, betweenFor).rms, kHeard) << "the room's music plays between the calls";
+    EXPECT_GT(Measure(raw, callFrom, callFor).rms, 1.5 * Measure(raw, betweenFrom, betweenFor).rms)
+        << calls[i].path << " at " << callFrom << " s is louder than the music alone";
     const Level call = Measure(raw, callFrom, callFor, kVoiceBand);
     const Level between = Measure(raw, betweenFrom, betweenFor, kVoiceBand);
     EXPECT_GT(call.rms, 4 * between.rms) << calls[i].path << " at " << callFrom << " s is heard over the music";
