@@ -1,12 +1,12 @@
-#include "game/patients/brotherFinko/brother_finko_tweezer_ctrl.h"
+#include "game/treatment/brother_finko_tweezer_ctrl.h"
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
 #include "game/app/msg.h"
 #include "game/hospital/sprite_field.h"
-#include "game/patients/brotherFinko/brother_finko_thorn_ctrl.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
+#include "game/treatment/brother_finko_thorn_ctrl.h"
 #include "game/treatment/wait_helper.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/patients/brotherFinko/garbages_ctrl.h"
+#include "game/treatment/garbages_ctrl.h"
 
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
