@@ -38,7 +38,8 @@ class AutoPlayTest : public GameScenario {
     events = o->Add<EventCounter>();
     for (const char* e : {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction",
                           "OpenDentalForceps", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant",
-                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd"})
+                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd", "TeetherMachineFinishListen",
+                          "OralIrrigatorFinishListen", "ShowGerm", "MomFinkoDentalFilerFinish"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -107,6 +108,17 @@ const Treatment kTreatments[] = {
       {"IvoryIlluminatorEnd", 2}},
      {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
       "elephant_lasers vibrant"}},
+    {"momFinko",
+     4,
+     // four deposits ground, four flakes washed, the water sucked up, the germs shown and killed under gel
+     {{"FinishStep", 4},
+      {"TeetherMachineFinishListen", 4},
+      {"OralIrrigatorFinishListen", 4},
+      {"WaterAbsorptionWorkOver", 1},
+      {"ShowGerm", 1},
+      {"MomFinkoDentalFilerFinish", 1}},
+     {"mommyfinko_rid tartar", "mommyfinko_wash flake", "mommyfinko_water out", "mommyfinko_dental gel", "drilling",
+      "squirt", "germ killed"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};

@@ -91,6 +91,13 @@ void MomFinkoCtrl::GlowGuideOver() {
 
 void MomFinkoCtrl::StepOne() {
   stepName = kStepOne;
+  StartRoutine(FlashGlow());
+}
+
+engine::Routine MomFinkoCtrl::FlashGlow() {
+  // A glow shown in this very frame (step 2's, at the end of step 1) hears
+  // the bus once it has started, at the next frame.
+  co_await engine::NextFrame{};
   Msg::Send("TipsGlowGuide", kGlowFlashes);
 }
 
@@ -109,7 +116,7 @@ void MomFinkoCtrl::TeetherMachineFinish() {
 
 void MomFinkoCtrl::StepTwo() {
   stepName = kStepTwo;
-  Msg::Send("TipsGlowGuide", kGlowFlashes);
+  StartRoutine(FlashGlow());
 }
 
 void MomFinkoCtrl::OralIrrigatorFinish() {

@@ -85,6 +85,7 @@ class MomFinkoCtrl : public engine::Named<MomFinkoCtrl, PatientBase> {
   void CountPieces();
   // Ends step `step` once: its "FinishStep" goes out only the first time.
   bool EndStep(int step);
+  engine::Routine FlashGlow();
   engine::Routine BringSuction();
   engine::Routine FinishGel();
   int finished_ = 0;
