@@ -2,17 +2,19 @@
 // and the cases of its video segments: the x-ray's button and bone cue, the
 // tool taken early, the extraction's end, and the choices of step 3 in any
 // order.
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/skeleton/skeleton_image.h"
 #include "engine/ui/image.h"
 #include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
 #include "game/app/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/patients/seal/seal_patient_ctrl.h"
-#include "game/treatment/forceps_kit.h"
 #include "game/video/video_mgr.h"
 #include "tests/game/patients/patient_fixture.h"
 
@@ -199,6 +201,7 @@ struct Choices {
   std::vector<std::string> picks;
   int moveCellIns;
 };
+void PrintTo(const Choices& c, std::ostream* os) { *os << c.name; }
 
 class SealChoices : public SealTest, public ::testing::WithParamInterface<Choices> {};
 
@@ -207,10 +210,18 @@ TEST_P(SealChoices, EndStepThreeOnce) {
   PlayStepOne();
   PlayStepTwo();
   BeginStep(3);
-  Run(0.5);
+  // The first choice comes while the patient still asks for new tusks: it
+  // cuts that line short, and the question of step 3 never comes.
+  auto voicing = [] {
+    engine::SoundSource* voice = game::AudioManager::Instance()->voiceSource.get();
+    return voice && voice->isPlaying();
+  };
+  ASSERT_TRUE(RunUntil(voicing, 2));
+  EXPECT_EQ(SoundCount("walrus_put tusks"), 1);
   for (const std::string& pick : c.picks) {
     const int sent = bus->Count("MoveCellIn");
     Choose(pick);
+    EXPECT_FALSE(voicing());
     Run(1);
     Choose("cell2");  // while the scene plays: not taken
     if (pick == "cell2") {
@@ -224,8 +235,10 @@ TEST_P(SealChoices, EndStepThreeOnce) {
   Run(9);
   EXPECT_EQ(bus->Count("FinishStep"), 3);
   EXPECT_EQ(bus->Count("MoveCellIn"), c.moveCellIns);
+  EXPECT_EQ(SoundCount("chew ice cream"), c.moveCellIns) << "each wrong scene played once";
+  EXPECT_EQ(SoundCount("tusk chosen put"), 1);
   EXPECT_NEAR(VideoTime(), Player()->length(), 0.05) << "played on to the end of the video";
-  EXPECT_EQ(SoundCount("walrus_which good"), 0) << "the first choice came within 3 s and cancelled the question";
+  EXPECT_EQ(SoundCount("walrus_which good"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seal, SealChoices,
