@@ -38,7 +38,7 @@ class AutoPlayTest : public GameScenario {
     events = o->Add<EventCounter>();
     for (const char* e : {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction",
                           "OpenDentalForceps", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant",
-                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd"})
+                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd", "MoveCellIn"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -107,6 +107,12 @@ const Treatment kTreatments[] = {
       {"IvoryIlluminatorEnd", 2}},
      {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
       "elephant_lasers vibrant"}},
+    {"seal",
+     3,
+     // both tusks in the bowl; the tray comes in for step 3, and again after the ice cream
+     {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}, {"MoveCellIn", 2}},
+     {"walrus_pull tusks", "bone blink", "teeth pulled", "walrus_put tusks", "chew ice cream", "tusk chosen put",
+      "walrus_tusks again", "wohohoho"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};
