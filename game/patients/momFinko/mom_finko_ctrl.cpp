@@ -103,13 +103,18 @@ engine::Routine MomFinkoCtrl::FlashGlow() {
 
 void MomFinkoCtrl::TeetherMachineFinish() {
   if (finished_ >= 1) return;
-  if (AudioManager* audio = Audio()) audio->StopEffect(CommonSoundNames::SFX_drilling);
-  SetShown(step1Obj, false);
-  if (AudioManager* audio = Audio())
-    audio->PlayVoice(Names::Voice_mommyfinko_wash_flake, Names::Voice_mommyfinko_Let_use, 0.5f, 3.f);
+  PutToolAway(step1Obj, CommonSoundNames::SFX_drilling, Names::Voice_mommyfinko_wash_flake,
+              Names::Voice_mommyfinko_Let_use);
   SetAllShown(step1Glow, false);
   SetAllShown(step2Glow, true);
   EndStep(1);
+}
+
+void MomFinkoCtrl::PutToolAway(const engine::Ref<engine::SceneObject>& tool, const char* sound, const char* line,
+                               const char* reminder) {
+  if (AudioManager* audio = Audio()) audio->StopEffect(sound);
+  SetShown(tool, false);
+  if (AudioManager* audio = Audio()) audio->PlayVoice(line, reminder, 0.5f, 3.f);
 }
 
 // --- Step 2: washing --------------------------------------------------------------------
@@ -121,10 +126,8 @@ void MomFinkoCtrl::StepTwo() {
 
 void MomFinkoCtrl::OralIrrigatorFinish() {
   if (finished_ >= 2) return;
-  if (AudioManager* audio = Audio()) audio->StopEffect(CommonSoundNames::SFX_squirt);
-  SetShown(step2Obj, false);
-  if (AudioManager* audio = Audio())
-    audio->PlayVoice(Names::Voice_mommyfinko_water_out, Names::Voice_mommyfinko_let_suction, 0.5f, 3.f);
+  PutToolAway(step2Obj, CommonSoundNames::SFX_squirt, Names::Voice_mommyfinko_water_out,
+              Names::Voice_mommyfinko_let_suction);
   EndStep(2);
   if (AudioManager* audio = Audio()) audio->StopEffect(CommonSoundNames::SFX_squirt);
 }

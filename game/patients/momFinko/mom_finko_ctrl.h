@@ -83,6 +83,10 @@ class MomFinkoCtrl : public engine::Named<MomFinkoCtrl, PatientBase> {
  private:
   // Hands the tools the numbers of pieces the content holds.
   void CountPieces();
+  // A tool's work is done: its sound stops, it goes, and the next step's
+  // line is asked for (with its reminder).
+  void PutToolAway(const engine::Ref<engine::SceneObject>& tool, const char* sound, const char* line,
+                   const char* reminder);
   // Ends step `step` once: its "FinishStep" goes out only the first time.
   bool EndStep(int step);
   engine::Routine FlashGlow();

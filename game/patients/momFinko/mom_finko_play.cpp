@@ -40,49 +40,62 @@ glm::vec2 ShownColliderPoint(PatientPlay& play, const std::vector<std::string>& 
   return play.finger().position();
 }
 
-// --- Step 1: the grinder on every deposit -------------------------------------------------
+// A tool worked on a row of pieces: the tool and the marker it slides in
+// onto, its working part (the first shown collider of `part`), the pieces
+// ("<pieces>1", "<pieces>2"...) and when a piece is done.
+struct Work {
+  std::string tool, home;
+  std::vector<std::string> part;
+  std::string pieces;
+  std::function<bool(SceneObject&)> done;
+};
 
-Routine PlayGrinding(PatientPlay& play) {
-  Ref<SceneObject> grinder(play.Find("TeetherMachine"));
-  co_await play.WaitArrived(grinder.get(), play.Find("TeetherMachinePos"), 6);
-  if (!Shown(grinder.get())) co_return;
-  const std::vector<std::string> heads = {"TeetherMachine/Up/Head/TeetherMachineHead",
-                                          "TeetherMachine/Down/Head/TeetherMachineHead"};
+// Waits for the tool to slide in, brings its working part onto every piece
+// not done yet until it is, then lifts the finger.
+Routine WorkOnEach(PatientPlay& play, const Work& work) {
+  Ref<SceneObject> tool(play.Find(work.tool));
+  co_await play.WaitArrived(tool.get(), play.Find(work.home), 6);
+  if (!Shown(tool.get())) co_return;
+  // Named, not temporaries of the awaited call: they live in the routine's frame.
+  std::function<glm::vec2()> point = [&play, &work] { return ShownColliderPoint(play, work.part); };
   for (int i = 1;; ++i) {
-    SceneObject* deposit = play.Find("StepOne/Tartar" + std::to_string(i));
-    if (!deposit) break;
-    auto* ctrl = deposit->Get<MomFinkoTartarStepOne>();
-    if (!Shown(deposit) || !ctrl || ctrl->isSuccessful) continue;
-    Ref<MomFinkoTartarStepOne> ref(ctrl);
-    // Named, not temporaries of the awaited call: they live in the routine's frame.
-    std::function<glm::vec2()> head = [&play, &heads] { return ShownColliderPoint(play, heads); };
-    std::function<bool()> ground = [ref] { return !ref || ref->isSuccessful; };
-    co_await play.BringPoint(grinder.get(), head, play.ScreenOfPivot(*deposit), 4, 4, ground);
-    co_await play.WaitFor(ground, 2);
-    if (!grinder) co_return;
+    Ref<SceneObject> piece(play.Find(work.pieces + std::to_string(i)));
+    if (!piece) break;
+    if (!Shown(piece.get()) || work.done(*piece)) continue;
+    std::function<bool()> worked = [piece, &work] { return !piece || work.done(*piece); };
+    co_await play.BringPoint(tool.get(), point, play.ScreenOfPivot(*piece), 4, 4, worked);
+    co_await play.WaitFor(worked, 2);
+    if (!tool) co_return;
   }
   co_await play.finger().Release();
 }
 
-// --- Step 2: the jet on every flake -------------------------------------------------------
+// --- Step 1: the grinder on every deposit, until it fades ---------------------------------
+
+Routine PlayGrinding(PatientPlay& play) {
+  const Work grinding{"TeetherMachine",
+                      "TeetherMachinePos",
+                      {"TeetherMachine/Up/Head/TeetherMachineHead", "TeetherMachine/Down/Head/TeetherMachineHead"},
+                      "StepOne/Tartar",
+                      [](SceneObject& deposit) {
+                        auto* d = deposit.Get<MomFinkoTartarStepOne>();
+                        return !d || d->isSuccessful;
+                      }};
+  co_await WorkOnEach(play, grinding);
+}
+
+// --- Step 2: the jet on every flake (one touch is enough) ---------------------------------
 
 Routine PlayWashing(PatientPlay& play) {
-  Ref<SceneObject> irrigator(play.Find("OralIrrigator"));
-  co_await play.WaitArrived(irrigator.get(), play.Find("OralIrrigatorPos"), 6);
-  if (!Shown(irrigator.get())) co_return;
-  const std::vector<std::string> jet = {"OralIrrigator/WaterJet/oralIrrigatorCollider"};
-  for (int i = 1;; ++i) {
-    SceneObject* flake = play.Find("StepTwo/Flake" + std::to_string(i));
-    if (!flake) break;
-    auto* ctrl = flake->Get<MomFinkoTartarStepTwo>();
-    if (!Shown(flake) || !ctrl || ctrl->isFirstUse) continue;
-    Ref<MomFinkoTartarStepTwo> ref(ctrl);
-    std::function<glm::vec2()> spray = [&play, &jet] { return ShownColliderPoint(play, jet); };
-    std::function<bool()> sprayed = [ref] { return !ref || ref->isFirstUse; };
-    co_await play.BringPoint(irrigator.get(), spray, play.ScreenOfPivot(*flake), 4, 4, sprayed);
-    if (!irrigator) co_return;
-  }
-  co_await play.finger().Release();
+  const Work washing{"OralIrrigator",
+                     "OralIrrigatorPos",
+                     {"OralIrrigator/WaterJet/oralIrrigatorCollider"},
+                     "StepTwo/Flake",
+                     [](SceneObject& flake) {
+                       auto* f = flake.Get<MomFinkoTartarStepTwo>();
+                       return !f || f->isFirstUse;
+                     }};
+  co_await WorkOnEach(play, washing);
 }
 
 // --- Step 3: the suction tube into the water ----------------------------------------------
