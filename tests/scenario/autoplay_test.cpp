@@ -38,7 +38,7 @@ class AutoPlayTest : public GameScenario {
     events = o->Add<EventCounter>();
     for (const char* e : {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction",
                           "OpenDentalForceps", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant",
-                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd"})
+                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd", "MoveCellIn"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -107,6 +107,12 @@ const Treatment kTreatments[] = {
       {"IvoryIlluminatorEnd", 2}},
      {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
       "elephant_lasers vibrant"}},
+    {"grandmaFinko",
+     2,
+     // the tray comes in with step 2 and once more after the jewelled set (wrong); the plain set is right
+     {{"FinishStep", 2}, {"MoveCellIn", 2}},
+     {"grandma_let's x-ray", "grandma_give dentures", "grandma_which denture", "jewel teeth", "wrong",
+      "correct choose"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};
