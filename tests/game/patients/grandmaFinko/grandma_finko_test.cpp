@@ -121,18 +121,12 @@ TEST_F(GrandmaTest, XRayPausesForTheShutterThenEndsTheExaminationIntoTheWaitingL
   for (const engine::LogLine& line : engine::Log::Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
-// Each wrong set plays its scene, sounds "wrong" at its end and brings the
-// tray back a second later; the right set ends the treatment at 61 s while
-// the video plays on.
-struct Choices {
-  const char* name;
-  std::vector<std::string> picks;
-  friend void PrintTo(const Choices& c, std::ostream* os) { *os << c.name; }
-};
-
-class GrandmaChoices : public GrandmaTest, public ::testing::WithParamInterface<Choices> {};
-
-TEST_P(GrandmaChoices, EachWrongSetBringsTheTrayBackAndTheRightOneEndsTheTreatment) {
+// Each set's scene plays with its delayed sound: the jewels glitter 2.6 s
+// and the blades glint 4 s after the pick, "wrong" sounds at the scene's end
+// and the tray comes back a second later; the praise comes 1.3 s after the
+// right pick, which ends the treatment at 61 s while the video plays on.
+// (Every order of picks: choice_sequences_test.cpp.)
+TEST_F(GrandmaTest, EachSetsSceneSoundsAtItsTimes) {
   TakeXRay();
   BeginStep(2);
   Run(3);  // the question is over
@@ -142,7 +136,7 @@ TEST_P(GrandmaChoices, EachWrongSetBringsTheTrayBackAndTheRightOneEndsTheTreatme
     float delay;
   };
   int wrong = 0;
-  for (const std::string& cell : GetParam().picks) {
+  for (const std::string cell : {"cell1", "cell3", "cell2"}) {
     const bool right = cell == "cell2";
     const Scene scene = cell == "cell1"   ? Scene{Ctrl::kJewelFrom, Ctrl::kJewelTo, "jewel teeth", 2.6f}
                         : cell == "cell3" ? Scene{Ctrl::kKnifeFrom, Ctrl::kKnifeTo, "knife teeth", 4.f}
@@ -175,20 +169,9 @@ TEST_P(GrandmaChoices, EachWrongSetBringsTheTrayBackAndTheRightOneEndsTheTreatme
     ++wrong;
     Run(1.5);  // the tray slides in
   }
-  Run(3);
-  EXPECT_EQ(bus->Count("FinishStep"), 2) << "one per step";
-  EXPECT_EQ(bus->Count("MoveCellIn"), wrong);
   EXPECT_EQ(SoundCount("wrong"), wrong);
   EXPECT_EQ(SoundCount("correct choose"), 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Sequences, GrandmaChoices,
-                         ::testing::Values(Choices{"RightFirst", {"cell2"}},
-                                           Choices{"JewelThenRight", {"cell1", "cell2"}},
-                                           Choices{"KnifeThenRight", {"cell3", "cell2"}},
-                                           Choices{"BothWrongThenRight", {"cell1", "cell3", "cell2"}},
-                                           Choices{"KnifeJewelRight", {"cell3", "cell1", "cell2"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // The tool taken before the video has loaded starts the x-ray as soon as it
 // has: no opening loop, straight on to the shutter.
