@@ -33,6 +33,8 @@ const ChoiceCase kCases[] = {
     {"grandmaFinko", 2, {"cell3", "cell2"}, 61.f},
     {"grandmaFinko", 2, {"cell1", "cell3", "cell2"}, 61.f},
     {"grandmaFinko", 2, {"cell3", "cell1", "cell2"}, 61.f},
+    {"seal", 3, {"cell1"}, 39.5f},
+    {"seal", 3, {"cell2", "cell1"}, 39.5f},
 };
 
 class ChoiceSequences : public patient_test::PatientTest, public ::testing::WithParamInterface<ChoiceCase> {

@@ -14,6 +14,7 @@
 #include "engine/core/files.h"
 #include "engine/video/video_decoder.h"
 #include "game/patients/grandmaFinko/grandma_finko_ctrl.h"
+#include "game/patients/seal/seal_patient_ctrl.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct VideoPatient {
 };
 
 using G = game::GrandmaFinkoCtrl;
+using S = game::SealPatientCtrl;
 
 const VideoPatient kVideoPatients[] = {
     {"daddyFinko", "DaddyFinkoCtrl", "stepOneVideoName", {"stepOnePauseTimeList"}, {0.7f}},
@@ -36,6 +38,12 @@ const VideoPatient kVideoPatients[] = {
      {"step1PauseTimeList"},
      {G::kOpeningLoopFrom, G::kOpeningLoopTo, G::kWaitingLoopFrom, G::kWaitingLoopTo, G::kQuestionFrom, G::kQuestionTo,
       G::kJewelFrom, G::kJewelTo, G::kKnifeFrom, G::kKnifeTo, G::kRightFrom, G::kRightTo}},
+    {"seal",
+     "SealPatientCtrl",
+     "videoName",
+     {"step1PauseTimeList"},
+     {S::kOpeningLoopEnd, S::kWaitLoopFrom, S::kWaitLoopTo, S::kExtractionTime, S::kIceCreamFrom, S::kIceCreamTo,
+      S::kNewTusksFrom, S::kNewTusksTo}},
 };
 
 class VideoTimes : public ::testing::TestWithParam<VideoPatient> {};
