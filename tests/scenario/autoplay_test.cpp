@@ -36,9 +36,11 @@ class AutoPlayTest : public GameScenario {
     engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
     o->KeepAcrossLoads();
     events = o->Add<EventCounter>();
-    for (const char* e : {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction",
-                          "OpenDentalForceps", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant",
-                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd"})
+    for (const char* e :
+         {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
+          "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
+          "IvoryIlluminatorEnd", "MoveCellIn", "TeetherMachineFinishListen", "OralIrrigatorFinishListen", "ShowGerm",
+          "MomFinkoDentalFilerFinish"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -107,6 +109,29 @@ const Treatment kTreatments[] = {
       {"IvoryIlluminatorEnd", 2}},
      {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
       "elephant_lasers vibrant"}},
+    {"grandmaFinko",
+     2,
+     // the tray comes in with step 2 and once more after the jewelled set (wrong); the plain set is right
+     {{"FinishStep", 2}, {"MoveCellIn", 2}},
+     {"grandma_let's x-ray", "grandma_give dentures", "grandma_which denture", "jewel teeth", "wrong",
+      "correct choose"}},
+    {"seal",
+     3,
+     // both tusks in the bowl; the tray comes in for step 3, and again after the ice cream
+     {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}, {"MoveCellIn", 2}},
+     {"walrus_pull tusks", "bone blink", "teeth pulled", "walrus_put tusks", "chew ice cream", "tusk chosen put",
+      "walrus_tusks again", "wohohoho"}},
+    {"momFinko",
+     4,
+     // four deposits ground, four flakes washed, the water sucked up, the germs shown and killed under gel
+     {{"FinishStep", 4},
+      {"TeetherMachineFinishListen", 4},
+      {"OralIrrigatorFinishListen", 4},
+      {"WaterAbsorptionWorkOver", 1},
+      {"ShowGerm", 1},
+      {"MomFinkoDentalFilerFinish", 1}},
+     {"mommyfinko_rid tartar", "mommyfinko_wash flake", "mommyfinko_water out", "mommyfinko_dental gel", "drilling",
+      "squirt", "germ killed"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};
