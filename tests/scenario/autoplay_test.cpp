@@ -40,7 +40,7 @@ class AutoPlayTest : public GameScenario {
          {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
           "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
           "IvoryIlluminatorEnd", "MoveCellIn", "TeetherMachineFinishListen", "OralIrrigatorFinishListen", "ShowGerm",
-          "MomFinkoDentalFilerFinish"})
+          "MomFinkoDentalFilerFinish", "PushSyring", "SuccessSyring", "SuccessCotton"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -132,6 +132,18 @@ const Treatment kTreatments[] = {
       {"MomFinkoDentalFilerFinish", 1}},
      {"mommyfinko_rid tartar", "mommyfinko_wash flake", "mommyfinko_water out", "mommyfinko_dental gel", "drilling",
       "squirt", "germ killed"}},
+    {"crocodile",
+     3,
+     // five pustules drained (one "SuccessSyring"), five pads laid and picked off, five germs killed under ointment
+     {{"FinishStep", 3},
+      {"PushSyring", 5},
+      {"SuccessSyring", 1},
+      {"SuccessCotton", 1},
+      {"PickUpTheTweezers", 5},
+      {"AddGarbage", 5},
+      {"MomFinkoDentalFilerFinish", 1}},
+     {"crocodile_remove fluid", "crocodile_put gauze", "crocodile_remove gauze", "crocodile_apply ointment",
+      "extrack swollen", "stick gauze", "dirty on tweezer", "germ jump", "germ killed"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};

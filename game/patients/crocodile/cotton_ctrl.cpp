@@ -52,11 +52,8 @@ void CottonCtrl::TouchBegan() {
 void CottonCtrl::OnFrame(float dt) {
   Drag::OnFrame(dt);
   const bool upper = object()->rect().localPosition().y > 0;
-  if (engine::SceneObject* node = dragNode.get()) {
-    glm::vec3 euler = node->rect().localEulerAngles();
-    euler.x = upper ? 180.f : 0.f;
-    node->rect().SetLocalEulerAngles(euler);
-  }
+  // Set whole: an x half-turn reads back as y and z half-turns.
+  if (engine::SceneObject* node = dragNode.get()) node->rect().SetLocalEulerAngles({upper ? 180.f : 0.f, 0.f, 0.f});
   if (engine::BoxCollider* box = boxCollider2D.get()) box->offset = upper ? kUpperOffset : kLowerOffset;
 }
 

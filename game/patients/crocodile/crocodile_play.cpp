@@ -14,6 +14,7 @@
 #include "game/autoplay/patient_play.h"
 #include "game/patients/crocodile/cotton_ctrl.h"
 #include "game/patients/crocodile/crocodile_syring_ctrl.h"
+#include "game/sound/audio_manager.h"
 #include "game/treatment/brother_finko_tweezer_ctrl.h"
 #include "game/treatment/gel_kit.h"
 
@@ -80,6 +81,16 @@ Routine PickPads(PatientPlay& play) {
   Ref<SceneObject> tipNode(play.Find("Tweezers/tweezersCenterNode"));
   co_await play.WaitFor([tweezers] { return PatientPlay::Shown(tweezers.get()); }, 5);
   if (!tweezers || !tipNode) co_return;
+  // The tweezers fade in while the crocodile says what they are for; a
+  // child listens before taking them (taking them cuts the line short).
+  co_await play.finger().Hold(1.f);
+  co_await play.WaitFor(
+      [] {
+        AudioManager* audio = AudioManager::Instance();
+        engine::SoundSource* voice = audio ? audio->voiceSource.get() : nullptr;
+        return !voice || !voice->isPlaying();
+      },
+      5);
   Ref<BrotherFinkoTweezerCtrl> ctrl(tweezers->Get<BrotherFinkoTweezerCtrl>());
   std::function<glm::vec2()> tip = TipOf(play, tipNode);
   for (int i : kOrder) {

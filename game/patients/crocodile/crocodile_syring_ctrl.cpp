@@ -37,9 +37,8 @@ void CrocodileSyringCtrl::OnFrame(float dt) {
   const bool upper = object()->rect().localPosition().y > 0;
   if (engine::SceneObject* node = syringUpNode.get()) {
     node->rect().SetLocalPosition(upper ? kUpperNodePos : kLowerNodePos);
-    glm::vec3 euler = node->rect().localEulerAngles();
-    euler.x = upper ? 0.f : 180.f;
-    node->rect().SetLocalEulerAngles(euler);
+    // Set whole: an x half-turn reads back as y and z half-turns.
+    node->rect().SetLocalEulerAngles({upper ? 0.f : 180.f, 0.f, 0.f});
   }
   if (engine::BoxCollider* box = boxCollider2D.get()) box->offset = upper ? kUpperOffset : kLowerOffset;
 }
