@@ -8,15 +8,14 @@
 // Targets are found by name in the live scene; pieces already done are skipped.
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/physics/collider.h"
+#include "game/autoplay/gel_play.h"
 #include "game/autoplay/patient_play.h"
 #include "game/patients/crocodile/cotton_ctrl.h"
 #include "game/patients/crocodile/crocodile_syring_ctrl.h"
 #include "game/sound/audio_manager.h"
 #include "game/treatment/brother_finko_tweezer_ctrl.h"
-#include "game/treatment/gel_kit.h"
 
 namespace game {
 namespace {
@@ -117,17 +116,7 @@ Routine Anoint(PatientPlay& play) {
   for (int i : kOrder) {
     Ref<SceneObject> spot(play.Find("Pills/Pill" + std::to_string(i)));
     co_await play.WaitFor([spot] { return PatientPlay::Shown(spot.get()); }, 2);
-    Ref<PillTriggerCtrl> target(spot ? spot->Get<PillTriggerCtrl>() : nullptr);
-    if (!target) continue;
-    std::vector<Ref<SceneObject>> zones;
-    for (PillTrigger* zone : spot->FindAllInChildren<PillTrigger>()) zones.push_back(Ref<SceneObject>(zone->object()));
-    // Back and forth between the spot's zones until every one is covered.
-    for (int leg = 0; leg < 40 && target && !target->done() && filer && !zones.empty(); ++leg) {
-      SceneObject* zone = zones[size_t(leg) % zones.size()].get();
-      if (!PatientPlay::Shown(zone)) continue;
-      co_await play.BringPoint(filer.get(), tip, play.ScreenOfPivot(*zone), 1, 6);
-      co_await play.finger().Hold(0.2f);
-    }
+    if (spot) co_await autoplay::AnointTarget(play, filer.get(), tip, spot.get());
     if (!filer) co_return;
   }
   co_await play.finger().Release();
