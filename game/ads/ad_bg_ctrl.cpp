@@ -7,7 +7,7 @@
 #include "engine/prefab/field_codec.h"
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 
 ENGINE_COMPONENT(game::AdBgCtrl) {

@@ -6,8 +6,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/app/ui_mgr.h"
+#include "game/base/wait_helper.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/wait_helper.h"
 
 ENGINE_ENUM(game::ActionType) {
   using game::ActionType;

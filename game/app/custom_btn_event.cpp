@@ -1,7 +1,7 @@
 #include "game/app/custom_btn_event.h"
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 
 ENGINE_RECORD(game::EventKeyValue) {
   type.Field("key", &game::EventKeyValue::key).Field("value", &game::EventKeyValue::value);

@@ -2,8 +2,8 @@
 
 #include "engine/prefab/type_registry.h"
 #include "game/app/game_data_ads.h"
-#include "game/app/msg.h"
 #include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
 #include "game/sound/audio_manager.h"
 
 ENGINE_COMPONENT(game::CustomBtn_OpenUI) {

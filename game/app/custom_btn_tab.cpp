@@ -5,7 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/prefab/type_registry.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 
 ENGINE_COMPONENT(game::CustomBtn_Tab) {
   using game::CustomBtn_Tab;

@@ -5,10 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/asset_loader.h"
 #include "game/app/game_step.h"
-#include "game/app/msg.h"
 #include "game/app/ui_mgr.h"
+#include "game/base/asset_loader.h"
+#include "game/base/msg.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/routine.h"
-#include "game/app/singleton.h"
 #include "game/app/ui_define.h"
+#include "game/base/singleton.h"
 
 namespace game {
 

@@ -3,17 +3,17 @@
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/asset_loader.h"
-#include "game/app/game_data.h"
 #include "game/app/game_mgr.h"
-#include "game/app/msg.h"
 #include "game/app/ui_adaptor.h"
 #include "game/app/ui_mgr.h"
+#include "game/base/asset_loader.h"
+#include "game/base/game_data.h"
+#include "game/base/msg.h"
+#include "game/base/tool_util.h"
 #include "game/hospital/consultation_room_ctrl.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/hospital_kit.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/tool_util.h"
 
 ENGINE_COMPONENT(game::ConsultationRoomPage) {
   using game::ConsultationRoomPage;

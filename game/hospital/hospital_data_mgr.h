@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/core/routine.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 #include "game/hospital/hospital_data.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 
 #include "engine/audio/sound_clip.h"
 #include "engine/video/video_player.h"
-#include "game/app/asset_loader.h"
+#include "game/base/asset_loader.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/application.h"
-#include "game/app/game_data.h"
+#include "game/base/game_data.h"
 
 namespace kytheon::util {
 

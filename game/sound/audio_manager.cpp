@@ -6,10 +6,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/resources/resources.h"
+#include "game/base/wait_helper.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/sound_loader.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 namespace {

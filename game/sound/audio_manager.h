@@ -30,7 +30,7 @@
 #include "engine/audio/sound_clip.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/routine.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 #include "game/sound/sound_type.h"
 
 namespace game {

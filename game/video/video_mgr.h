@@ -19,7 +19,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/video/video_player.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 
 #include "engine/audio/sound_mixer.h"
 #include "game/app/game_mgr.h"
-#include "game/app/msg.h"
 #include "game/autoplay/auto_player.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "tests/scenario/scenario_fixture.h"
 

@@ -2,12 +2,12 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/hospital/sprite_field.h"
 #include "game/patients/brotherFinko/brother_finko_thorn_ctrl.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 

@@ -11,10 +11,10 @@
 #include "game/app/custom_btn_event.h"
 #include "game/app/custom_btn_open_ui.h"
 #include "game/app/custom_btn_tab.h"
-#include "game/app/game_data.h"
 #include "game/app/game_mgr.h"
-#include "game/app/msg.h"
 #include "game/app/ui_mgr.h"
+#include "game/base/game_data.h"
+#include "game/base/msg.h"
 #include "tests/game/pages/pages_fixture.h"
 
 using game::CustomBtn_Event;

@@ -5,11 +5,11 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
-#include "game/app/game_data.h"
 #include "game/app/game_mgr.h"
-#include "game/app/msg.h"
 #include "game/app/ui_adaptor.h"
 #include "game/app/ui_mgr.h"
+#include "game/base/game_data.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "tests/game/pages/pages_fixture.h"
 

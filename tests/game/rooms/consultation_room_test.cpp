@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/app/game_data.h"
 #include "game/app/game_mgr.h"
-#include "game/app/msg.h"
+#include "game/base/game_data.h"
+#include "game/base/msg.h"
 #include "game/hospital/consultation_room_ctrl.h"
 #include "game/hospital/consultation_room_page.h"
 #include "game/hospital/hospital_data_mgr.h"

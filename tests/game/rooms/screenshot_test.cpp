@@ -11,8 +11,8 @@
 
 #include "engine/render/renderer.h"
 #include "game/app/game_mgr.h"
-#include "game/app/msg.h"
 #include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
 #include "game/hospital/consultation_book_cut_to_page.h"
 #include "game/hospital/consultation_room_ctrl.h"
 #include "game/hospital/consultation_room_page.h"

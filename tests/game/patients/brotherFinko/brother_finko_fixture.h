@@ -8,8 +8,6 @@
 // world positions and the camera; frames are 1/60 s.
 #include <gtest/gtest.h>
 
-#include "tests/game/patients/patient_stage.h"
-
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -31,9 +29,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "engine/video/video_player.h"
-#include "game/app/asset_loader.h"
-#include "game/app/msg.h"
-#include "game/app/singleton.h"
+#include "game/base/asset_loader.h"
+#include "game/base/msg.h"
+#include "game/base/singleton.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/patients/brotherFinko/brother_finko_ctrl.h"
 #include "game/patients/brotherFinko/brother_finko_thorn_ctrl.h"
@@ -43,6 +41,7 @@
 #include "game/patients/brotherFinko/tooth_bubble_ctrl.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"
+#include "tests/game/patients/patient_stage.h"
 
 namespace finko_test {
 

@@ -7,8 +7,6 @@
 // points of objects' world positions; frames are 1/60 s.
 #include <gtest/gtest.h>
 
-#include "tests/game/patients/patient_stage.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -27,18 +25,19 @@
 #include "engine/prefab/asset_resolver.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
 #include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
-#include "game/app/asset_loader.h"
-#include "game/app/msg.h"
-#include "game/app/singleton.h"
+#include "game/base/asset_loader.h"
+#include "game/base/msg.h"
+#include "game/base/singleton.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/patients/daddyFinko/daddy_finko_ctrl.h"
 #include "game/patients/daddyFinko/forceps_kit.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"
+#include "tests/game/patients/patient_stage.h"
 
 namespace daddy_test {
 

@@ -1,7 +1,7 @@
-#include "game/treatment/animation_util.h"
+#include "game/base/animation_util.h"
 
 #include "engine/core/log.h"
-#include "game/treatment/bone_anim_util.h"
+#include "game/base/bone_anim_util.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/treatment/wait_helper.h"
+#include "game/base/wait_helper.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/app/asset_loader.h"
+#include "game/base/asset_loader.h"
 
 #include "engine/core/log.h"
 #include "engine/prefab/prefab.h"

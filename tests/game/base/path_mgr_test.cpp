@@ -1,4 +1,4 @@
-#include "game/app/path_mgr.h"
+#include "game/base/path_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "engine/core/routine.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 namespace game {
 

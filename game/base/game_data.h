@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/application.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/treatment/tool_util.h"
+#include "game/base/tool_util.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 #include <vector>
 

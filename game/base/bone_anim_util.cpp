@@ -1,9 +1,9 @@
-#include "game/treatment/bone_anim_util.h"
+#include "game/base/bone_anim_util.h"
 
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "game/treatment/wait_helper.h"
+#include "game/base/wait_helper.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 
 #include <gtest/gtest.h>
 

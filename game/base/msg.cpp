@@ -1,4 +1,4 @@
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,12 +1,12 @@
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/app/component_singleton.h"
-#include "game/app/ts_singleton.h"
+#include "game/base/component_singleton.h"
+#include "game/base/ts_singleton.h"
 
 using engine::Log;
 using engine::Runtime;

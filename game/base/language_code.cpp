@@ -1,4 +1,4 @@
-#include "game/app/language_code.h"
+#include "game/base/language_code.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/routine.h"
 #include "engine/skeleton/skeleton_image.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 namespace game {
 

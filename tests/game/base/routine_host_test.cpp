@@ -1,4 +1,4 @@
-#include "game/app/routine_host.h"
+#include "game/base/routine_host.h"
 
 #include <gtest/gtest.h>
 

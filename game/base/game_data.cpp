@@ -1,10 +1,10 @@
-#include "game/app/game_data.h"
+#include "game/base/game_data.h"
 
 #include <filesystem>
 
 #include "engine/core/runtime.h"
 #include "engine/core/stored_settings.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/services/ky_language_manager.h"
 
 namespace game {

@@ -17,7 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
-#include "game/app/type_name.h"
+#include "game/base/type_name.h"
 
 namespace game {
 

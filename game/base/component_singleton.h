@@ -12,8 +12,8 @@
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
-#include "game/app/singleton.h"
-#include "game/app/type_name.h"
+#include "game/base/singleton.h"
+#include "game/base/type_name.h"
 
 namespace kytheon::util {
 

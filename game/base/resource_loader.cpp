@@ -1,6 +1,6 @@
-#include "game/app/resource_loader.h"
+#include "game/base/resource_loader.h"
 
-#include "game/app/language_code.h"
+#include "game/base/language_code.h"
 
 namespace game {
 

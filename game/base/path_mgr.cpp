@@ -1,4 +1,4 @@
-#include "game/app/path_mgr.h"
+#include "game/base/path_mgr.h"
 
 #include <filesystem>
 #include <fstream>

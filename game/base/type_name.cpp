@@ -1,4 +1,4 @@
-#include "game/app/type_name.h"
+#include "game/base/type_name.h"
 
 namespace game {
 
