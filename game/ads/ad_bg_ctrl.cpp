@@ -7,8 +7,8 @@
 #include "engine/prefab/field_codec.h"
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
+#include "game/base/current_patient.h"
 #include "game/base/msg.h"
-#include "game/hospital/hospital_data_mgr.h"
 
 ENGINE_COMPONENT(game::AdBgCtrl) {
   type.Field("adBgImg", &game::AdBgCtrl::adBgImg)
@@ -90,9 +90,7 @@ std::optional<std::string> TreatmentRoomPageAdBg::PatientColour(const std::strin
 }
 
 void TreatmentRoomPageAdBg::OnEnabled() {
-  HospitalDataMgr* data = HospitalDataMgr::Instance();
-  const std::string patient = data ? data->currentPatientName : std::string();
-  std::optional<std::string> colour = PatientColour(patient);
+  std::optional<std::string> colour = PatientColour(CurrentPatient::Name());
   if (!colour) {
     BandOn(adBgImg, false);
     return;

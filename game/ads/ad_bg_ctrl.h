@@ -71,7 +71,7 @@ class TreatmentRoomPageAdBg : public engine::Named<TreatmentRoomPageAdBg> {
   // nullopt for "giraffe", whose room has no band.
   static std::optional<std::string> PatientColour(const std::string& patientName);
 
-  // Band on and coloured for HospitalDataMgr's current patient.
+  // Band on and coloured for the current patient (CurrentPatient).
   void OnEnabled() override;
   void OnStart() override;
 

@@ -8,9 +8,9 @@
 #include "engine/tween/tweens.h"
 #include "game/ads/ads_mgr.h"
 #include "game/base/animation_util.h"
+#include "game/base/current_patient.h"
 #include "game/base/msg.h"
 #include "game/base/wait_helper.h"
-#include "game/hospital/hospital_data_mgr.h"
 #include "game/sound/audio_manager.h"
 
 ENGINE_COMPONENT(game::LoadingPage) {
@@ -215,8 +215,7 @@ void LoadingPage::Hide(bool isAd) {
   switch (kind) {
     case LoadingType::InfusionBag:
       if (isAd) {
-        HospitalDataMgr* data = HospitalDataMgr::Instance();
-        if (data && data->currentPatientName == "blackHairKid")
+        if (CurrentPatient::Name() == "blackHairKid")
           if (AdsMgr* ads = AdsMgr::Instance()) ads->HideBannerAd();
         HidePage();
       } else {

@@ -9,12 +9,22 @@
 #include "game/app/game_mgr.h"
 #include "game/app/loading_page.h"
 #include "game/base/asset_loader.h"
+#include "game/base/drag_area.h"
 #include "game/base/game_data.h"
 #include "game/base/msg.h"
 #include "game/base/tool_util.h"
 #include "game/hospital/hospital_data_mgr.h"
 
 namespace game {
+namespace {
+
+// Drags everywhere ask the page manager for their area.
+[[maybe_unused]] const bool kDragAreaInstalled = DragArea::SetSource([]() -> engine::UiRect* {
+  UIMgr* ui = UIMgr::Instance();
+  return ui ? ui->GetDragRect() : nullptr;
+});
+
+}  // namespace
 
 void UIMgr::Init() {
   currentPage = UIInfo::MainPage;

@@ -88,7 +88,8 @@ class UIMgr : public Singleton<UIMgr> {
   void SetLockTime() { lockTime = kLockSeconds; }
 
   // The rectangle drags must stay in: "AdRect" while a banner shows, else
-  // "FullRect"; nullptr when that object does not exist.
+  // "FullRect"; nullptr when that object does not exist. The drag area
+  // (DragArea) answers with it.
   engine::UiRect* GetDragRect() const;
   // "AddBannerRect" handler: remembers the banner backdrop.
   void AddBannerRect(engine::Ref<engine::SceneObject> banner);

@@ -4,8 +4,8 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/stored_settings.h"
+#include "game/base/language_code.h"
 #include "game/base/msg.h"
-#include "game/services/ky_language_manager.h"
 
 namespace game {
 namespace {
@@ -48,7 +48,7 @@ std::string GameData::PathVideo(const std::string& fileName) const {
   bool pad = false;
   if (const engine::Runtime* rt = engine::Runtime::Current(); rt && rt->screenHeight() > 0)
     pad = double(rt->screenWidth()) / double(rt->screenHeight()) <= 16.0 / 9.0;
-  const std::string code = kytheon::util::KyLanguageManager::GetLanguageCode(engine::SystemLanguage::Unknown);
+  const std::string code = LanguageCode::ContentsCode(GetCurLanguage());
   std::filesystem::path p = std::filesystem::path(engine::Application::persistentDataPath()) / "Videos" / fileName /
                             code / (pad ? "pad" : "phone");
   return p.string();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "game/base/current_patient.h"
 #include "game/base/singleton.h"
 #include "game/hospital/hospital_data.h"
 
@@ -49,8 +50,10 @@ class HospitalDataMgr : public Singleton<HospitalDataMgr> {
   std::string currentConsultationRoomName;
   // The current room's waiting list; nothing once the manager was disabled.
   std::optional<std::vector<std::string>> currentRoomPatientDataList;
-  // The patient being treated.
-  std::string currentPatientName;
+  // The patient being treated. This is the game-wide current patient
+  // (CurrentPatient) that sound, hints and the ad bands read: the manager is
+  // the one place that keeps and sets it, empty from its creation to its end.
+  std::string& currentPatientName = CurrentPatient::Value();
   // The current patient's data asset; empty when none is held.
   std::shared_ptr<HospitalDataLoad> hospitalData;
   // The current patient's record (kept alive with its asset's record even
@@ -60,6 +63,9 @@ class HospitalDataMgr : public Singleton<HospitalDataMgr> {
   std::string currentStepThreeCell;
   // The current patient's treatment is complete.
   bool currentPatientFinish = false;
+
+  HospitalDataMgr() { currentPatientName.clear(); }
+  ~HospitalDataMgr() override { currentPatientName.clear(); }
 
   // Builds the rosters and an empty waiting list.
   void Init();

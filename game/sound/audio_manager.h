@@ -12,7 +12,7 @@
 //   button sound     "Sounds/SoundEffect/" + SoundType member name
 //
 // The language code is the game's (KyLanguageManager, "ko" or "en"); the
-// patient is HospitalDataMgr::currentPatientName.
+// patient is the current one (CurrentPatient, set by the hospital data).
 //
 // Step instructions are spoken through a voice request with a reminder:
 //

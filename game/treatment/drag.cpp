@@ -6,14 +6,13 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/drag_area.h"
 #include "game/base/msg.h"
 
 namespace game {
 
 engine::SceneObject* CurrentDragArea() {
-  UIMgr* ui = UIMgr::Instance();
-  engine::UiRect* area = ui ? ui->GetDragRect() : nullptr;
+  engine::UiRect* area = DragArea::Get();
   return area ? &area->object() : nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/prefab.h"
 #include "engine/resources/resources.h"
+#include "game/base/current_patient.h"
 #include "game/hospital/hospital_data_mgr.h"
 
 using engine::Log;
@@ -255,6 +256,22 @@ TEST_F(HospitalDataTest, RefreshRoomIgnoresAnEmptyName) {
   mgr->RefreshRoom("AnimalRoom");
   mgr->RefreshRoom("");
   EXPECT_EQ(mgr->currentConsultationRoomName, "AnimalRoom");
+}
+
+// Sound, hints and the ad bands read the current patient below the hospital:
+// it is the manager's field, and it ends with the manager, so a name can't
+// outlive the run that picked it.
+TEST_F(HospitalDataTest, TheGameWideCurrentPatientIsTheManagersAndEndsWithIt) {
+  Enter("AnimalRoom");
+  Pick("seal");
+  EXPECT_EQ(game::CurrentPatient::Name(), "seal");
+  mgr->ClearRoomName();
+  EXPECT_EQ(game::CurrentPatient::Name(), "");
+  mgr->currentPatientName = "hippo";
+  EXPECT_EQ(game::CurrentPatient::Name(), "hippo");
+  mgr->object()->Destroy();
+  rt.Step(1.f / 60.f);
+  EXPECT_EQ(game::CurrentPatient::Name(), "");
 }
 
 // --- Data assets as content --------------------------------------------------------
