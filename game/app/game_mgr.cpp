@@ -6,9 +6,9 @@
 #include "engine/core/scene_object.h"
 #include "game/ads/ads_mgr.h"
 #include "game/app/game_step.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/base/msg.h"
+#include "game/ui/ui_mgr.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/routine.h"
-#include "game/app/ui_define.h"
 #include "game/base/singleton.h"
+#include "game/ui/ui_define.h"
 
 namespace game {
 

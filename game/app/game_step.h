@@ -2,7 +2,7 @@
 // GameStep: the data asset "GameStep", the pages of one visit in order.
 #include <vector>
 
-#include "game/app/ui_define.h"
+#include "game/ui/ui_define.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include "engine/prefab/type_registry.h"
 #include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(game::LoadDll) {}
 ENGINE_COMPONENT(game::LoadMain) {}

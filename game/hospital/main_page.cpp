@@ -5,14 +5,14 @@
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
 #include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/base/game_data.h"
 #include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/hospital_kit.h"
-#include "game/hospital/parental_gate.h"
+#include "game/services/parental_gate.h"
 #include "game/sound/audio_manager.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(game::MainPage) {
   using game::MainPage;

@@ -6,9 +6,7 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/resources/resources.h"
-#include "game/app/custom_btn.h"
 #include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/singleton.h"
 #include "game/hospital/ending_room_page.h"
 #include "game/hospital/hospital_data_mgr.h"
@@ -16,6 +14,8 @@
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/treatment_room_page.h"
 #include "game/treatment/patient_base.h"
+#include "game/ui/custom_btn.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace scenario_test {

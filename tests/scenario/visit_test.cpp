@@ -2,12 +2,12 @@
 // touches at the screen points of what a child would tap.
 #include "game/ads/ads_mgr.h"
 #include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/singleton.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/play_patient_video_page.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/treatment_room_page.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace scenario_test {

@@ -26,7 +26,7 @@
 #include "game/ads/ads_mgr.h"
 #include "game/base/msg.h"
 #include "game/base/singleton.h"
-#include "game/hospital/parental_gate.h"
+#include "game/services/parental_gate.h"
 
 namespace adsmgrtest {
 

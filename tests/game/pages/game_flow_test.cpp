@@ -13,12 +13,12 @@
 #include "engine/resources/resources.h"
 #include "game/ads/ads_mgr.h"
 #include "game/app/game_mgr.h"
-#include "game/app/loading_page.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/base/msg.h"
 #include "game/base/routine_host.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/loading_page.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/pages/pages_fixture.h"
 
 using game::GameMgr;

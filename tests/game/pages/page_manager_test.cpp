@@ -7,12 +7,12 @@
 #include "engine/core/log.h"
 #include "game/ads/ads_mgr.h"
 #include "game/app/game_mgr.h"
-#include "game/app/ui_adaptor.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/drag_area.h"
 #include "game/base/game_data.h"
 #include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/ui_adaptor.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/pages/pages_fixture.h"
 
 using game::UIInfo;

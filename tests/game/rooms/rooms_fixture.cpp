@@ -13,9 +13,7 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
-#include "game/app/game_data_ads.h"
 #include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/base/msg.h"
 #include "game/base/singleton.h"
@@ -25,6 +23,8 @@
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/main_page.h"
 #include "game/services/ky_language_manager.h"
+#include "game/ui/game_data_ads.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(rooms_test::Listener) {}
 

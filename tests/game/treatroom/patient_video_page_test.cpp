@@ -9,10 +9,10 @@
 #include "engine/resources/resources.h"
 #include "engine/video/video_player.h"
 #include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/play_patient_video_page.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/treatroom/test_media.h"
 #include "tests/game/treatroom/treatroom_fixture.h"
 

@@ -5,9 +5,7 @@
 
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
-#include "game/app/custom_btn_event.h"
 #include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/therapeutic_tool.h"
@@ -17,6 +15,8 @@
 #include "game/hospital/treatment_tool_cell.h"
 #include "game/sound/audio_manager.h"
 #include "game/treatment/self_scale_and_delay.h"
+#include "game/ui/custom_btn_event.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/treatroom/treatroom_fixture.h"
 
 namespace treatroom_test {

@@ -15,13 +15,13 @@
 #include "engine/resources/resources.h"
 #include "engine/video/video_player.h"
 #include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/base/msg.h"
 #include "game/base/singleton.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/treatment_room_page.h"
 #include "game/sound/audio_manager.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/treatroom/test_media.h"
 
 ENGINE_COMPONENT(treatroom_test::TestKidCtrl) {

@@ -1,13 +1,13 @@
-#include "game/app/custom_btn.h"
+#include "game/ui/custom_btn.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/wait_helper.h"
 #include "game/sound/audio_manager.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_ENUM(game::ActionType) {
   using game::ActionType;

@@ -1,4 +1,4 @@
-#include "game/app/custom_btn_tab.h"
+#include "game/ui/custom_btn_tab.h"
 
 #include <algorithm>
 #include <charconv>

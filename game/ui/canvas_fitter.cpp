@@ -1,4 +1,4 @@
-#include "game/app/canvas_fitter.h"
+#include "game/ui/canvas_fitter.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "game/app/custom_btn_open_ui.h"
+#include "game/ui/custom_btn_open_ui.h"
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/game_data_ads.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/msg.h"
 #include "game/sound/audio_manager.h"
+#include "game/ui/game_data_ads.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(game::CustomBtn_OpenUI) {
   type.Base<game::CustomBtn>()

@@ -20,8 +20,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/prefab/asset_resolver.h"
 #include "engine/skeleton/skeleton_image.h"
-#include "game/app/ui_base.h"
-#include "game/app/ui_define.h"
+#include "game/ui/ui_base.h"
+#include "game/ui/ui_define.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/app/custom_btn_event.h"
+#include "game/ui/custom_btn_event.h"
 
 #include "engine/prefab/type_registry.h"
 #include "game/base/msg.h"

@@ -1,7 +1,7 @@
-#include "game/app/ui_define.h"
+#include "game/ui/ui_define.h"
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/ui_adaptor.h"
+#include "game/ui/ui_adaptor.h"
 
 ENGINE_ENUM(game::UIInfo) {
   using game::UIInfo;

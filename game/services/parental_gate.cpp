@@ -1,4 +1,4 @@
-#include "game/hospital/parental_gate.h"
+#include "game/services/parental_gate.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/prefab/type_registry.h"

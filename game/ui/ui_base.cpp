@@ -1,4 +1,4 @@
-#include "game/app/ui_base.h"
+#include "game/ui/ui_base.h"
 
 #include "engine/prefab/type_registry.h"
 

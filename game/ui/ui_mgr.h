@@ -17,8 +17,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_rect.h"
-#include "game/app/ui_define.h"
 #include "game/base/singleton.h"
+#include "game/ui/ui_define.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 // manager (UIMgr::CustomOpenUI).
 #include <string>
 
-#include "game/app/custom_btn.h"
-#include "game/app/ui_define.h"
+#include "game/ui/custom_btn.h"
+#include "game/ui/ui_define.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/app/ui_adaptor.h"
+#include "game/ui/ui_adaptor.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/app/loading_page.h"
+#include "game/ui/loading_page.h"
 
 #include <cmath>
 #include <string>

@@ -1,8 +1,8 @@
-#include "game/app/game_data_ads.h"
+#include "game/ui/game_data_ads.h"
 
 #include "game/ads/ads_mgr.h"
-#include "game/app/ui_mgr.h"
 #include "game/base/game_data.h"
+#include "game/ui/ui_mgr.h"
 
 namespace game {
 namespace {

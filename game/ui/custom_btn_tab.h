@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/ui_event.h"
-#include "game/app/custom_btn_event.h"
+#include "game/ui/custom_btn_event.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/custom_btn.h"
+#include "game/ui/custom_btn.h"
 
 namespace game {
 
