@@ -7,7 +7,6 @@
 #include <map>
 
 #include "engine/core/log.h"
-#include "game/app/game_mgr.h"
 #include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/play_patient_video_page.h"
@@ -15,6 +14,7 @@
 #include "game/hospital/treatment_room_page.h"
 #include "game/sound/audio_manager.h"
 #include "game/ui/custom_btn_event.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 
 namespace game::autoplay {

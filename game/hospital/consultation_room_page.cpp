@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/game_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/base/game_data.h"
 #include "game/base/msg.h"
@@ -12,6 +11,7 @@
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/hospital_kit.h"
 #include "game/sound/audio_manager.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/ui_adaptor.h"
 #include "game/ui/ui_mgr.h"
 

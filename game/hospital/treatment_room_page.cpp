@@ -2,7 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
-#include "game/app/game_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/base/msg.h"
 #include "game/base/tool_util.h"
@@ -10,6 +9,7 @@
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/sound/audio_manager.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(game::TreatmentRoomPage) {

@@ -6,13 +6,13 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/game_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/base/drag_area.h"
 #include "game/base/game_data.h"
 #include "game/base/msg.h"
 #include "game/base/tool_util.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/loading_page.h"
 
 namespace game {

@@ -6,7 +6,6 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/resources/resources.h"
-#include "game/app/game_mgr.h"
 #include "game/base/singleton.h"
 #include "game/hospital/ending_room_page.h"
 #include "game/hospital/hospital_data_mgr.h"
@@ -15,6 +14,7 @@
 #include "game/hospital/treatment_room_page.h"
 #include "game/treatment/patient_base.h"
 #include "game/ui/custom_btn.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 #include "tests/scenario/scenario_fixture.h"
 

@@ -8,12 +8,12 @@
 #include "engine/audio/sound_mixer.h"
 #include "engine/ui/slider.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/game_mgr.h"
 #include "game/base/game_data.h"
 #include "game/base/msg.h"
 #include "game/ui/custom_btn_event.h"
 #include "game/ui/custom_btn_open_ui.h"
 #include "game/ui/custom_btn_tab.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 #include "tests/game/pages/pages_fixture.h"
 

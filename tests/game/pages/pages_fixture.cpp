@@ -12,12 +12,12 @@
 #include "engine/skeleton/skeleton_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "game/app/game_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/base/msg.h"
 #include "game/base/singleton.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/ui/game_data_ads.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(pages_test::StepPage) {

@@ -9,7 +9,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/stored_settings.h"
-#include "game/app/game_mgr.h"
 #include "game/base/game_data.h"
 #include "game/base/msg.h"
 #include "game/hospital/consultation_room_page.h"
@@ -19,6 +18,7 @@
 #include "game/services/ky_language_manager.h"
 #include "game/services/parental_gate.h"
 #include "game/ui/custom_btn_event.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 #include "tests/game/rooms/rooms_fixture.h"
 

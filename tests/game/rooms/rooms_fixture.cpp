@@ -13,7 +13,6 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
-#include "game/app/game_mgr.h"
 #include "game/base/asset_loader.h"
 #include "game/base/msg.h"
 #include "game/base/singleton.h"
@@ -24,6 +23,7 @@
 #include "game/hospital/main_page.h"
 #include "game/services/ky_language_manager.h"
 #include "game/ui/game_data_ads.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(rooms_test::Listener) {}

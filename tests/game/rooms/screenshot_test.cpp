@@ -10,7 +10,6 @@
 #include <string>
 
 #include "engine/render/renderer.h"
-#include "game/app/game_mgr.h"
 #include "game/base/msg.h"
 #include "game/hospital/consultation_book_cut_to_page.h"
 #include "game/hospital/consultation_room_ctrl.h"
@@ -19,6 +18,7 @@
 #include "game/hospital/main_page.h"
 #include "game/hospital/main_screen_scroller.h"
 #include "game/services/parental_gate.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 #include "tests/game/rooms/rooms_fixture.h"
 

@@ -5,7 +5,6 @@
 
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
-#include "game/app/game_mgr.h"
 #include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/therapeutic_tool.h"
@@ -16,6 +15,7 @@
 #include "game/sound/audio_manager.h"
 #include "game/treatment/self_scale_and_delay.h"
 #include "game/ui/custom_btn_event.h"
+#include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 #include "tests/game/treatroom/treatroom_fixture.h"
 

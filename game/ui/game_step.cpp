@@ -1,4 +1,4 @@
-#include "game/app/game_step.h"
+#include "game/ui/game_step.h"
 
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"

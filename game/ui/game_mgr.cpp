@@ -1,13 +1,13 @@
-#include "game/app/game_mgr.h"
+#include "game/ui/game_mgr.h"
 
 #include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/game_step.h"
 #include "game/base/asset_loader.h"
 #include "game/base/msg.h"
+#include "game/ui/game_step.h"
 #include "game/ui/ui_mgr.h"
 
 namespace game {
