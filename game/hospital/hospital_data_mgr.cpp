@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/prefab/prefab.h"
 #include "engine/resources/resources.h"
+#include "game/ui/ui_mgr.h"
 
 namespace game {
 namespace {
@@ -59,6 +60,11 @@ class ContentStoreLoad : public HospitalDataLoad {
   mutable bool parsed_ = false;
   mutable std::shared_ptr<const HospitalData> data_;
 };
+
+// Going home to the main page leaves the room being visited.
+[[maybe_unused]] const bool kLeavesWithTheHomeButton = UIMgr::SetLeaveHospital([] {
+  if (HospitalDataMgr* data = HospitalDataMgr::Instance()) data->ClearRoomName();
+});
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include "game/base/game_data.h"
 #include "game/base/msg.h"
 #include "game/base/tool_util.h"
-#include "game/hospital/hospital_data_mgr.h"
 #include "game/ui/game_mgr.h"
 #include "game/ui/loading_page.h"
 
@@ -23,6 +22,12 @@ namespace {
   UIMgr* ui = UIMgr::Instance();
   return ui ? ui->GetDragRect() : nullptr;
 });
+
+using LeaveHospitalFn = void (*)();
+LeaveHospitalFn& LeaveHospital() {
+  static LeaveHospitalFn leave = nullptr;
+  return leave;
+}
 
 }  // namespace
 
@@ -170,7 +175,7 @@ void UIMgr::CustomOpenUI(UIInfo page) {
   loadState = LoadUIState::Loading;
   switch (page) {
     case UIInfo::MainPage:
-      if (HospitalDataMgr* data = HospitalDataMgr::Instance()) data->ClearRoomName();
+      if (LeaveHospital()) LeaveHospital()();
       StartRoutine(OpenMainPageThenCloseLast());
       break;
     case UIInfo::CinemaPanel:
@@ -190,6 +195,11 @@ void UIMgr::CustomOpenUI(UIInfo page) {
     default:
       break;
   }
+}
+
+bool UIMgr::SetLeaveHospital(void (*leave)()) {
+  LeaveHospital() = leave;
+  return true;
 }
 
 engine::Routine UIMgr::OpenMainPageThenCloseLast() {

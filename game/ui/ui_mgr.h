@@ -78,6 +78,11 @@ class UIMgr : public Singleton<UIMgr> {
 
   // The page change of a home button. Ignored while another one runs.
   void CustomOpenUI(UIInfo page);
+  // What going home to the main page does to the hospital above the pages
+  // (it forgets its room and patient): the hospital data installs it when it
+  // is linked (a static initialiser may call this); without it the home
+  // button only changes pages.
+  static bool SetLeaveHospital(void (*leave)());
 
   // The treatment room's object when it is loaded, else nullptr.
   engine::SceneObject* GetCurPage() const;
