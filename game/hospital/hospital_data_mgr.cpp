@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/prefab/prefab.h"
 #include "engine/resources/resources.h"
+#include "game/hospital/patient_roster.h"
 #include "game/ui/ui_mgr.h"
 
 namespace game {
@@ -89,10 +90,9 @@ HospitalDataLoader HospitalDataMgr::ContentStoreLoader(engine::ContentStore& sto
 }
 
 void HospitalDataMgr::Init() {
-  hospitalPatientDic.clear();
-  hospitalPatientDic[kAnimalRoom] = {"elephant", "crocodile", "flytrap", "lion", "seal", "hippo"};
-  hospitalPatientDic[kFinkoFamilyRoom] = {"momFinko",    "brotherFinko", "daddyFinko",
-                                          "sisterFinko", "grandmaFinko", "grandpaFinko"};
+  std::vector<std::string> faults;
+  hospitalPatientDic = PatientRoster::RoomsOf(PatientRoster::Entries(), &faults);
+  for (const std::string& f : faults) engine::Log::Error(f);
   currentRoomPatientDataList.emplace();
 }
 

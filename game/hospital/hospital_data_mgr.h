@@ -44,7 +44,8 @@ class HospitalDataMgr : public Singleton<HospitalDataMgr> {
   static constexpr const char* kAnimalRoom = "AnimalRoom";
   static constexpr const char* kFinkoFamilyRoom = "FinkoFamilyRoom";
 
-  // Room name -> its patients in roster order (built by Init).
+  // Room name -> its patients in roster order (built by Init from the
+  // patients' roster entries, PatientRoster).
   std::map<std::string, std::vector<std::string>> hospitalPatientDic;
   // The room being visited; empty outside a room. Set by the main page.
   std::string currentConsultationRoomName;
@@ -67,7 +68,8 @@ class HospitalDataMgr : public Singleton<HospitalDataMgr> {
   HospitalDataMgr() { currentPatientName.clear(); }
   ~HospitalDataMgr() override { currentPatientName.clear(); }
 
-  // Builds the rosters and an empty waiting list.
+  // Builds the rosters (a faulty roster entry is logged) and an empty
+  // waiting list.
   void Init();
   // Refills the waiting list with the full roster of the current room.
   void GetRoomPatients();

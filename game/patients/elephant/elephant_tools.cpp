@@ -12,8 +12,8 @@
 #include "game/base/bone_anim_util.h"
 #include "game/base/msg.h"
 #include "game/base/wait_helper.h"
+#include "game/patients/elephant/elephant_sound_names.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
 
 namespace game {
 

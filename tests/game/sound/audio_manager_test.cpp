@@ -1,6 +1,9 @@
 // Effects, music and the folders clips are found in.
 #include <functional>
 
+#include "game/patients/elephant/elephant_sound_names.h"
+#include "game/patients/hippo/hippo_sound_names.h"
+#include "game/patients/momFinko/mom_finko_sound_names.h"
 #include "game/sound/sound_names.h"
 #include "sound_fixture.h"
 
