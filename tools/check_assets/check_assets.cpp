@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/core/runtime.h"
 #include "engine/prefab/prefab.h"
+#include "engine/prefab/type_registry.h"
 #include "engine/resources/resources.h"
 
 namespace tools {
@@ -23,6 +24,9 @@ CheckReport CheckAssets(const std::string& assetDir, const std::vector<std::stri
     fault(assetDir + ": not a folder");
     return report;
   }
+  // Content names types by their short names: each must name one type.
+  for (const engine::TypeRegistry::NameConflict& c : engine::TypeRegistry::Global().conflicts())
+    fault(engine::TypeRegistry::Global().NotFound(c.name, ""));
   engine::InstallEngineAssetKinds();
   engine::Resources::SetRoots(resourceRoots);
   engine::AssetResolver::Global().ClearCache();

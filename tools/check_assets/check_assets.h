@@ -1,7 +1,9 @@
 #pragma once
 // The content check: every prefab, scene and data record under a folder is
 // read as the game reads it, and every prefab and scene is built in a fresh
-// runtime. Faults name the file, the object path and the field.
+// runtime. Faults name the file, the object path and the field. A type name
+// that several registered types share is a fault too (content could name
+// none of them).
 #include <ostream>
 #include <string>
 #include <vector>

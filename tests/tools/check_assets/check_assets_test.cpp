@@ -42,6 +42,16 @@ TEST(CheckAssetsTest, TheGamesAssetsHaveNoFaults) {
   EXPECT_TRUE(r.faults.empty()) << Joined(r.faults);
 }
 
+// Every component, record and enum of the game is linked here (the game's
+// modules link whole): no two may share the name content knows them by.
+TEST(CheckAssetsTest, TheGamesContentTypesHaveANameEach) {
+  std::string shared;
+  for (const engine::TypeRegistry::NameConflict& c : engine::TypeRegistry::Global().conflicts())
+    shared += engine::TypeRegistry::Global().NotFound(c.name, "") + "\n";
+  EXPECT_TRUE(shared.empty()) << shared;
+  EXPECT_GT(engine::TypeRegistry::Global().All().size(), 100u) << "the game's types are linked";
+}
+
 TEST(CheckAssetsTest, ReportsEveryFaultOfEveryDocument) {
   engine::Log::SetEcho(false);
   fs::path dir = fs::temp_directory_path() / ("check_assets_test_" + std::to_string(::getpid()));
