@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
+#include "game/base/content_bus_names.h"
 #include "game/base/drag_area.h"
 #include "game/base/msg.h"
 
@@ -209,3 +210,8 @@ ENGINE_COMPONENT(game::Drag) {
       .Field("tip", &game::Drag::tip)
       .Field("mouseOffsetX", &game::Drag::mouseOffsetX);
 }
+
+DENTIST_CONTENT_BUS_NAMES(game::Drag, [](const game::Drag& d, game::ContentBusNames& n) {
+  n.Sends(d.beginEvt.msg);
+  n.Sends(d.endEvt.msg);
+});

@@ -1,6 +1,7 @@
 #include "game/ui/custom_btn_event.h"
 
 #include "engine/prefab/type_registry.h"
+#include "game/base/content_bus_names.h"
 #include "game/base/msg.h"
 
 ENGINE_RECORD(game::EventKeyValue) {
@@ -53,3 +54,6 @@ void CustomBtn_Event::RemoveEventOption(const std::string& key) {
 void CustomBtn_Event::ClearEventOption() { eventOptionDict.reset(); }
 
 }  // namespace game
+
+DENTIST_CONTENT_BUS_NAMES(game::CustomBtn_Event,
+                          [](const game::CustomBtn_Event& b, game::ContentBusNames& n) { n.Sends(b.eventName); });

@@ -1,6 +1,7 @@
 #include "game/ui/custom_btn_open_ui.h"
 
 #include "engine/prefab/type_registry.h"
+#include "game/base/content_bus_names.h"
 #include "game/base/msg.h"
 #include "game/sound/audio_manager.h"
 #include "game/ui/game_data_ads.h"
@@ -31,3 +32,6 @@ engine::Routine CustomBtn_OpenUI::Excute() {
 }
 
 }  // namespace game
+
+DENTIST_CONTENT_BUS_NAMES(game::CustomBtn_OpenUI,
+                          [](const game::CustomBtn_OpenUI& b, game::ContentBusNames& n) { n.Sends(b.eventName); });

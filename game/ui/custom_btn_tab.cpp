@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/prefab/type_registry.h"
+#include "game/base/content_bus_names.h"
 #include "game/base/msg.h"
 
 ENGINE_COMPONENT(game::CustomBtn_Tab) {
@@ -138,3 +139,7 @@ std::vector<CustomBtn_Tab*> CustomBtn_Tab_Group::GetTabs() const {
 CustomBtn_Tab* CustomBtn_Tab_Group::GetCurrTab() const { return GetTab(currIndex); }
 
 }  // namespace game
+
+// The group handles the event its tabs raise (each tab's own eventName).
+DENTIST_CONTENT_BUS_NAMES(game::CustomBtn_Tab_Group,
+                          [](const game::CustomBtn_Tab_Group& g, game::ContentBusNames& n) { n.Handles(g.eventName); });
