@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/audio/sound_mixer.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
 #include "game/autoplay/auto_player.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/game_mgr.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace scenario_test {
