@@ -38,7 +38,8 @@ class AutoPlayTest : public GameScenario {
     events = o->Add<EventCounter>();
     for (const char* e : {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction",
                           "OpenDentalForceps", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant",
-                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd"})
+                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd", "SisterDentalDrillUseSucceed",
+                          "OralIrrigatorFinish", "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -107,6 +108,17 @@ const Treatment kTreatments[] = {
       {"IvoryIlluminatorEnd", 2}},
      {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
       "elephant_lasers vibrant"}},
+    {"sisterFinko",
+     4,
+     // both teeth drilled, washed once, the water sucked up, both filled and hardened
+     {{"FinishStep", 4},
+      {"SisterDentalDrillUseSucceed", 2},
+      {"OralIrrigatorFinish", 1},
+      {"WaterAbsorptionWorkOver", 1},
+      {"SisterResinFillerSucceed", 2},
+      {"SisterPhotocuringMachineSucceed", 2}},
+     {"sisterfinko_pointy drill", "sisterfinko_let's away", "sisterfinko_let's put", "sisterfinko_let's harden",
+      "germ killed", "filling hole", "bibibi light"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};

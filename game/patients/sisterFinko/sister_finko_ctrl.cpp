@@ -102,8 +102,7 @@ void SisterFinkoCtrl::SisterWashSucceed() {
 }
 
 engine::Routine SisterFinkoCtrl::BringSuction() {
-  if (Drag* suction = waterObsorptionDrag.get())
-    SlideTo(suction->object(), waterObsorptionPos.get(), washAnimMoveTime);
+  if (Drag* suction = waterObsorptionDrag.get()) SlideTo(suction->object(), waterObsorptionPos.get(), washAnimMoveTime);
   if (engine::BoxCollider* water = boxCollider2D.get()) water->SetEnabled(true);
   co_await WaitHelper::GetWait(washAnimMoveTime);
   ShowSlideBetween(handTip.get(), handTipStep3Pos1.get(), handTipStep3Pos2.get());
