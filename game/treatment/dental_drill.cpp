@@ -5,16 +5,9 @@
 #include "game/app/msg.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
+#include "game/treatment/tool_facing.h"
 
 namespace game {
-
-void FaceBySide(engine::SceneObject* tool, engine::SceneObject* picture, float splitX, glm::vec3 leftPos,
-                glm::vec3 leftRotation, glm::vec3 rightPos, glm::vec3 rightRotation) {
-  if (!tool || !picture) return;
-  const bool left = tool->rect().localPosition().x < splitX;
-  picture->rect().SetLocalEulerAngles(left ? leftRotation : rightRotation);
-  picture->rect().SetLocalPosition(left ? leftPos : rightPos);
-}
 
 void DentalDrillMchineSisterFinko::OnWake() {
   Drag::OnWake();

@@ -64,9 +64,4 @@ class DentalDrillMchineSisterFinko : public engine::Named<DentalDrillMchineSiste
   engine::Ref<engine::Tween> shake_;
 };
 
-// Turns a tool's picture to face the tooth: below `splitX` (local x of the
-// tool) the left placement, at or above it the right one.
-void FaceBySide(engine::SceneObject* tool, engine::SceneObject* picture, float splitX, glm::vec3 leftPos,
-                glm::vec3 leftRotation, glm::vec3 rightPos, glm::vec3 rightRotation);
-
 }  // namespace game

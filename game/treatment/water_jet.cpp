@@ -8,7 +8,7 @@
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
 #include "game/treatment/bone_anim_util.h"
-#include "game/treatment/dental_drill.h"
+#include "game/treatment/tool_facing.h"
 
 namespace game {
 

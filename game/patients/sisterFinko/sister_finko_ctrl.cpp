@@ -7,6 +7,7 @@
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
 #include "game/treatment/hand_slide.h"
+#include "game/treatment/show_util.h"
 #include "game/treatment/wait_helper.h"
 
 namespace game {
@@ -14,19 +15,6 @@ namespace game {
 using Names = SisterFinkoSoundNames;
 
 namespace {
-AudioManager* Audio() { return AudioManager::Instance(); }
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-void SetAllShown(const std::vector<engine::Ref<engine::SceneObject>>& list, bool shown) {
-  for (const auto& o : list) SetShown(o, shown);
-}
-// Fades a picture from transparent to opaque.
-void FadeIn(engine::Graphic* g, float seconds) {
-  if (!g) return;
-  g->SetAlpha(0);
-  engine::FadeTo(g, 1.f, seconds);
-}
 // Slides a tool in to a marker's local position.
 void SlideTo(engine::SceneObject* tool, engine::SceneObject* to, float seconds) {
   if (!tool) return;
@@ -51,7 +39,7 @@ void SisterFinkoCtrl::RegisterEventFun() {
 
 void SisterFinkoCtrl::OnStart() {
   PatientBase::OnStart();
-  if (AudioManager* audio = Audio()) {
+  if (AudioManager* audio = AudioManager::Instance()) {
     audio->PlayCommoneEffect(CommonSoundNames::SFX_germ_come, 1.f, false);
     audio->PlayCommoneEffect(CommonSoundNames::SFX_germ_jump, 1.5f, false);
     audio->PlayVoice(Names::Voice_sisterfinko_pointy_drill, Names::Voice_sisterfinko_lets_grind, 1.f, 3.f);
@@ -60,7 +48,7 @@ void SisterFinkoCtrl::OnStart() {
 
 void SisterFinkoCtrl::OnDisabled() {
   PatientBase::OnDisabled();
-  if (AudioManager* audio = Audio()) {
+  if (AudioManager* audio = AudioManager::Instance()) {
     audio->StopEffect(CommonSoundNames::SFX_drilling);
     audio->StopEffect(CommonSoundNames::SFX_squirt);
   }
@@ -82,10 +70,10 @@ void SisterFinkoCtrl::StepOne() {
 
 void SisterFinkoCtrl::SisterDentalDrillUseSucceed() {
   if (++step1Count != badTeeth) return;
-  if (AudioManager* audio = Audio()) audio->StopEffect(CommonSoundNames::SFX_drilling);
+  if (AudioManager* audio = AudioManager::Instance()) audio->StopEffect(CommonSoundNames::SFX_drilling);
   SetShown(dentalDrillNodeObj, false);
   FinishOnce(1);
-  if (AudioManager* audio = Audio())
+  if (AudioManager* audio = AudioManager::Instance())
     audio->PlayVoice(Names::Voice_sisterfinko_lets_away, Names::Voice_sisterfinko_lets_wash, 0.5f, 3.f);
 }
 
@@ -97,7 +85,7 @@ void SisterFinkoCtrl::SisterWashSucceed() {
   if (suctionComing_) return;
   suctionComing_ = true;
   SetShown(washObj, false);
-  if (AudioManager* audio = Audio()) audio->StopEffect(CommonSoundNames::SFX_squirt);
+  if (AudioManager* audio = AudioManager::Instance()) audio->StopEffect(CommonSoundNames::SFX_squirt);
   StartRoutine(BringSuction());
 }
 
@@ -114,7 +102,7 @@ void SisterFinkoCtrl::WaterAbsorptionWorkOver() {
   if (HandTip* tip = handTip.get()) tip->Hide();
   SetAllShown(step3GuideList, true);
   FinishOnce(2);
-  if (AudioManager* audio = Audio()) audio->PlayVoice(Names::Voice_sisterfinko_lets_put, 0.5f, 3.f);
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayVoice(Names::Voice_sisterfinko_lets_put, 0.5f, 3.f);
 }
 
 // --- Step 3: filling ----------------------------------------------------------------------
@@ -127,11 +115,11 @@ void SisterFinkoCtrl::StepThree() {
 
 void SisterFinkoCtrl::SisterResinFillerSucceed() {
   if (++step3Count != badTeeth) return;
-  if (AudioManager* audio = Audio()) audio->StopEffect(Names::SFX_filling_hole);
+  if (AudioManager* audio = AudioManager::Instance()) audio->StopEffect(Names::SFX_filling_hole);
   SetShown(resin_fillerNode, false);
   SetAllShown(step4GuideList, true);
   FinishOnce(3);
-  if (AudioManager* audio = Audio()) audio->PlayVoice(Names::Voice_sisterfinko_lets_harden, 0.5f, 3.f);
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayVoice(Names::Voice_sisterfinko_lets_harden, 0.5f, 3.f);
 }
 
 // --- Step 4: hardening --------------------------------------------------------------------
@@ -152,11 +140,12 @@ engine::Routine SisterFinkoCtrl::StepFourReady() {
 
 void SisterFinkoCtrl::SisterPhotocuringMachineSucceed() {
   if (++step4Count != badTeeth) return;
-  if (AudioManager* audio = Audio()) audio->StopEffect(Names::SFX_bibibi_light);
+  if (AudioManager* audio = AudioManager::Instance()) audio->StopEffect(Names::SFX_bibibi_light);
   SetShown(photocuringMachineNode, false);
   SetAllShown(step4GuideList, false);
   SetShown(endingStar, true);
-  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   StartRoutine(FinishHardening());
 }
 

@@ -10,7 +10,8 @@
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
 #include "game/treatment/animation_util.h"
-#include "game/treatment/dental_drill.h"
+#include "game/treatment/show_util.h"
+#include "game/treatment/tool_facing.h"
 #include "game/treatment/wait_helper.h"
 
 namespace game {
@@ -18,21 +19,6 @@ namespace game {
 using Names = SisterFinkoSoundNames;
 
 namespace {
-AudioManager* Audio() { return AudioManager::Instance(); }
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-template <class G>
-void SetShown(const engine::Ref<G>& g, bool shown) {
-  if (G* graphic = g.get()) graphic->object()->SetActive(shown);
-}
-// Shows a picture transparent and fades it in.
-void FadeIn(engine::Image* img, float seconds) {
-  if (!img) return;
-  img->object()->SetActive(true);
-  img->SetAlpha(0);
-  engine::FadeTo(img, 1.f, seconds);
-}
 bool ParentNamed(const engine::Collider& c, const char* name) {
   const engine::SceneObject* parent = c.object()->parent();
   return parent && parent->name() == name;
@@ -71,7 +57,7 @@ void ToothCtrlSisterFinko::Entered(engine::Collider& tool, Tool kind) {
     Msg::Send("WashTriggerEnterSisterFinko", engine::Ref<engine::SceneObject>(object()));
     return;
   }
-  AudioManager* audio = Audio();
+  AudioManager* audio = AudioManager::Instance();
   if (kind == Tool::Drill) {
     if (engine::PolygonCollider* top = topTrigger.get(); top && top->enabled())
       if (engine::SkeletonImage* chips = dirtyAnim.get()) chips->SetEnabled(true);
@@ -87,7 +73,7 @@ void ToothCtrlSisterFinko::Left(Tool kind) {
   triggerTimeCount = 0;
   if (engine::SkeletonImage* chips = dirtyAnim.get()) chips->SetEnabled(false);
   Msg::Send("TriggerExitSisterFinko");
-  if (AudioManager* audio = Audio()) {
+  if (AudioManager* audio = AudioManager::Instance()) {
     if (kind == Tool::Light) audio->StopEffect(Names::SFX_bibibi_light);
     if (kind == Tool::Filler) audio->StopEffect(Names::SFX_filling_hole);
   }
@@ -125,7 +111,8 @@ void ToothCtrlSisterFinko::Drill(engine::Collider& tool) {
   SetShown(blackTeethList[index], true);
   if (index - 1 < int(blackDirtyList.size())) SetShown(blackDirtyList[index - 1], true);
   if (index == last && !germRoutine) {
-    if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+    if (AudioManager* audio = AudioManager::Instance())
+      audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
     germRoutine = StartRoutine(GermOut());
   }
 }
@@ -142,7 +129,8 @@ engine::Routine ToothCtrlSisterFinko::GermOut() {
   if (engine::PolygonCollider* top = topTrigger.get()) top->SetEnabled(false);
   if (engine::BoxCollider* wash = washTrigger.get()) wash->SetEnabled(true);
   drilled_ = true;
-  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_germ_killed, false);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayCommoneEffect(CommonSoundNames::SFX_germ_killed, false);
   if (engine::SkeletonImage* burst = germDestoryEffect.get())
     co_await AnimationUtil::Instance()->PlayAndWait(burst, "texiao");
   Msg::Send("SisterDentalDrillUseSucceed");
@@ -155,7 +143,8 @@ void ToothCtrlSisterFinko::Wash(engine::Collider& tool) {
   if (washCount < int(blackDirtyList.size())) SetShown(blackDirtyList[washCount++], false);
   if (washCount < int(blackDirtyList.size())) return;
   washed_ = true;
-  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   Msg::Send("OralIrrigatorFinishListen");
   if (engine::PolygonCollider* top = topTrigger.get()) top->SetEnabled(true);
 }
@@ -193,7 +182,8 @@ engine::Routine ToothCtrlSisterFinko::FillLayers() {
   SetShown(resin_FillingImg2, false);
   SetShown(clearTooth1, false);
   co_await WaitHelper::GetWait(kFillSucceedTime - 3 * kLayerFadeTime);
-  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   filled_ = true;
   Msg::Send("SisterResinFillerSucceed");
 }
@@ -209,7 +199,8 @@ void ToothCtrlSisterFinko::Harden(engine::Collider& tool) {
 engine::Routine ToothCtrlSisterFinko::HardenLayer() {
   if (engine::Image* layer = resin_FillingImg3.get()) engine::FadeTo(layer, 0.f, kLightFadeTime);
   co_await WaitHelper::GetWait(kLightSucceedTime);
-  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   SetShown(resin_FillingImg3, false);
   hardened_ = true;
   Msg::Send("SisterPhotocuringMachineSucceed");
