@@ -1,8 +1,5 @@
 #include "game/patients/sisterFinko/sister_finko_tools.h"
 
-#include <algorithm>
-
-#include "engine/core/log.h"
 #include "engine/device/vibration.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
@@ -39,7 +36,7 @@ ToothCtrlSisterFinko::Tool ToothCtrlSisterFinko::ToolOf(const engine::Collider& 
 void ToothCtrlSisterFinko::OnTriggerBegin(engine::Collider& other) {
   const bool enter = contact_.Begin(other);
   const Tool kind = ToolOf(other);
-  if (enter) Entered(other, kind);
+  if (enter) Entered(kind);
   Count(other, contact_.Elapsed(other));
 }
 
@@ -50,7 +47,7 @@ void ToothCtrlSisterFinko::OnTriggerEnd(engine::Collider& other) {
   if (contact_.End(other)) Left(ToolOf(other));
 }
 
-void ToothCtrlSisterFinko::Entered(engine::Collider& tool, Tool kind) {
+void ToothCtrlSisterFinko::Entered(Tool kind) {
   triggerTimeCount = 0;
   if (kind == Tool::Jet) {
     triggerTime = kWashTriggerTime;

@@ -75,7 +75,8 @@ class ToothCtrlSisterFinko : public engine::Named<ToothCtrlSisterFinko>, public 
   int index = 0;
   bool photocuringmachineLock = false;
   int washCount = 0;
-  engine::RoutineHandle washRoutine, germRoutine;
+  // The germ routine (it runs once).
+  engine::RoutineHandle germRoutine;
 
   // Which tool a collider belongs to.
   static Tool ToolOf(const engine::Collider& collider);
@@ -96,7 +97,7 @@ class ToothCtrlSisterFinko : public engine::Named<ToothCtrlSisterFinko>, public 
   const ContactTimer& contact() const { return contact_; }
 
  private:
-  void Entered(engine::Collider& tool, Tool kind);
+  void Entered(Tool kind);
   void Left(Tool kind);
   void Count(engine::Collider& tool, float elapsed);
   void Drill(engine::Collider& tool);
