@@ -85,8 +85,9 @@ TEST_F(SisterFinkoTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   // Step 1: the drill on each tooth: three stages each, then the germ.
   BeginStep(1);
   PlayStep(1, [&] {
-    if (Tooth(1)->drilled() != Tooth(2)->drilled())
+    if (Tooth(1)->drilled() != Tooth(2)->drilled()) {
       EXPECT_EQ(bus->Count("FinishStep"), 0) << "one drilled tooth does not end step 1";
+    }
   });
   for (int n : {1, 2}) {
     EXPECT_EQ(Tooth(n)->index, 3) << "tooth " << n;
