@@ -36,10 +36,11 @@ class AutoPlayTest : public GameScenario {
     engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
     o->KeepAcrossLoads();
     events = o->Add<EventCounter>();
-    for (const char* e : {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction",
-                          "OpenDentalForceps", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant",
-                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd", "SisterDentalDrillUseSucceed",
-                          "OralIrrigatorFinish", "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed"})
+    for (const char* e :
+         {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
+          "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
+          "IvoryIlluminatorEnd", "MoveCellIn", "SisterDentalDrillUseSucceed", "OralIrrigatorFinish",
+          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -108,6 +109,18 @@ const Treatment kTreatments[] = {
       {"IvoryIlluminatorEnd", 2}},
      {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
       "elephant_lasers vibrant"}},
+    {"grandmaFinko",
+     2,
+     // the tray comes in with step 2 and once more after the jewelled set (wrong); the plain set is right
+     {{"FinishStep", 2}, {"MoveCellIn", 2}},
+     {"grandma_let's x-ray", "grandma_give dentures", "grandma_which denture", "jewel teeth", "wrong",
+      "correct choose"}},
+    {"seal",
+     3,
+     // both tusks in the bowl; the tray comes in for step 3, and again after the ice cream
+     {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}, {"MoveCellIn", 2}},
+     {"walrus_pull tusks", "bone blink", "teeth pulled", "walrus_put tusks", "chew ice cream", "tusk chosen put",
+      "walrus_tusks again", "wohohoho"}},
     {"sisterFinko",
      4,
      // both teeth drilled, washed once, the water sucked up, both filled and hardened
