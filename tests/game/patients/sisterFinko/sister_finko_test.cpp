@@ -145,10 +145,14 @@ TEST_F(SisterFinkoTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   Run(0.6);
   EXPECT_EQ(SoundCount("sisterfinko_let's put"), 1);
 
-  // Step 3: the filler fills both holes in three layers.
+  // Step 3: the filler fills both holes in three layers; the glow over
+  // both teeth flashes twice, one shine each.
+  const double step3 = now();
   BeginStep(3);
   EXPECT_EQ(bus->Count("TipsGlowGuide", 2), 1);
   PlayStep(3);
+  const std::vector<double> shines = StartsOf("dashed guideline shine");
+  EXPECT_EQ(std::count_if(shines.begin(), shines.end(), [&](double t) { return t > step3 && t < step3 + 2.1; }), 2);
   for (int n : {1, 2}) {
     EXPECT_TRUE(Tooth(n)->filled()) << "tooth " << n;
     EXPECT_TRUE(Shown(ToothPath(n) + "/Layer3"));
