@@ -1,8 +1,8 @@
 #include "game/treatment/brother_finko_thorn_ctrl.h"
 
+#include "engine/assets/sprite_field.h"
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
-#include "game/hospital/sprite_field.h"
 #include "game/treatment/brother_finko_tweezer_ctrl.h"
 
 namespace game {

@@ -33,18 +33,6 @@ void HandTip::ShowHandTipDraw(glm::vec3 from, glm::vec3 to, float idle, const st
   Arm(HandTipType::SameDraw, loopAgain);
 }
 
-void HandTip::ShowHandTipDrawBetween(const engine::SceneObject* from, const engine::SceneObject* to, float idle,
-                                     bool loopAgain) {
-  if (!from || !to) return;
-  engine::SceneObject* parent = object()->parent();
-  auto local = [parent](const engine::SceneObject* o) {
-    const glm::vec3 world = o->rect().position();
-    return parent ? parent->rect().InverseTransformPoint(world) : world;
-  };
-  object()->SetActive(true);
-  ShowHandTipDraw(local(from), local(to), idle, "", loopAgain);
-}
-
 void HandTip::Hide() {
   tipType = HandTipType::None;
   checkLoop = false;

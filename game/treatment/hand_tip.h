@@ -12,7 +12,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/scene_object.h"
 #include "engine/skeleton/skeleton_image.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
@@ -58,11 +57,6 @@ class HandTip : public engine::Named<HandTip> {
   // sound plays.
   void ShowHandTipDraw(glm::vec3 startPos, glm::vec3 endPos, float operaionTime, const std::string& clipName,
                        bool loop);
-  // The same slide between two marker objects wherever they sit: their
-  // world positions are taken into the hand's parent (the hint's space). The
-  // hand object is shown first. Nothing without both markers.
-  void ShowHandTipDrawBetween(const engine::SceneObject* from, const engine::SceneObject* to, float operaionTime,
-                              bool loop);
   // Kind None, timer disarmed, no loop, hand graphic off. Also runs whenever
   // the hand object becomes active, and when a drag tool carrying this hint
   // is pressed.

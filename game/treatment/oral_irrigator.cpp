@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
-#include "game/treatment/bone_anim_util.h"
+#include "game/base/bone_anim_util.h"
+#include "game/base/msg.h"
 
 namespace game {
 

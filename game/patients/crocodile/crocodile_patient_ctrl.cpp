@@ -2,24 +2,21 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/crocodile/crocodile_sound_names.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
 #include "game/treatment/gel_kit.h"
-#include "game/treatment/wait_helper.h"
+#include "game/treatment/hand_slide.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
 using Names = CrocodileSoundName;
 
 namespace {
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-void SetAllShown(const std::vector<engine::Ref<engine::SceneObject>>& list, bool shown) {
-  for (const auto& o : list) SetShown(o, shown);
-}
 AudioManager* Audio() { return AudioManager::Instance(); }
 }  // namespace
 
@@ -45,12 +42,7 @@ void CrocodilePatientCtrl::HideGuide() {
 // --- Step 1: draining ---------------------------------------------------------------
 
 void CrocodilePatientCtrl::StepOne() {
-  HandTip* tip = handTip.get();
-  if (tip && guideStep1StartPos && guideStep1EndPos) {
-    tip->object()->SetActive(true);
-    tip->ShowHandTipDraw(guideStep1StartPos->rect().localPosition(), guideStep1EndPos->rect().localPosition(), 0, "",
-                         true);
-  }
+  ShowSlideBetween(handTip.get(), guideStep1StartPos.get(), guideStep1EndPos.get());
   SetShown(syringObj, true);
 }
 

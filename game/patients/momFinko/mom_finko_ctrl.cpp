@@ -3,11 +3,14 @@
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/momFinko/mom_finko_sound_names.h"
 #include "game/patients/momFinko/mom_finko_tools.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
-#include "game/treatment/wait_helper.h"
+#include "game/treatment/hand_slide.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
@@ -18,12 +21,6 @@ constexpr const char* kStepOne = "stepOne";
 constexpr const char* kStepTwo = "stepTwo";
 
 AudioManager* Audio() { return AudioManager::Instance(); }
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-void SetAllShown(const std::vector<engine::Ref<engine::SceneObject>>& list, bool shown) {
-  for (const auto& o : list) SetShown(o, shown);
-}
 // Slides `tool` onto the local position of `to`.
 void SlideIn(engine::SceneObject* tool, const engine::SceneObject* to, float seconds) {
   if (!tool || !to) return;
@@ -149,8 +146,7 @@ engine::Routine MomFinkoCtrl::BringSuction() {
   if (Drag* tube = step3Obj.get()) SlideIn(tube->object(), step3ObjPos.get(), kStep3SlideTime);
   co_await WaitHelper::GetWait(kStep3SlideTime);
   if (finished_ >= 3) co_return;
-  if (HandTip* tip = handTip.get())
-    tip->ShowHandTipDrawBetween(handTipStep3Pos1.get(), handTipStep3Pos2.get(), 0, true);
+  ShowSlideBetween(handTip.get(), handTipStep3Pos1.get(), handTipStep3Pos2.get());
   if (Drag* tube = step3Obj.get()) tube->SetEnabled(true);
 }
 

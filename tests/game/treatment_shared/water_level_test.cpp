@@ -15,7 +15,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/resources/resources.h"
 #include "engine/skeleton/skeleton_image.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 namespace {
 
