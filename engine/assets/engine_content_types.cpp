@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/sprite_field.h"
+#include "engine/physics/collider.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/render/graphic.h"
 #include "engine/render/sprite_cache.h"
@@ -12,15 +14,13 @@
 #include "engine/render/texture.h"
 #include "engine/skeleton/skeleton_image.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/clip_mask.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
-#include "engine/physics/collider.h"
-#include "engine/ui/clip_mask.h"
 #include "engine/ui/text.h"
 #include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
-#include "engine/assets/sprite_field.h"
 
 namespace {
 // The colour of a graphic is protected; this names it for the registry.
@@ -134,7 +134,12 @@ ENGINE_COMPONENT(engine::ClipMask) {
   type.Field("shape", &engine::ClipMask::shape).Field("showMaskGraphic", &engine::ClipMask::showMaskGraphic);
 }
 ENGINE_COMPONENT(engine::RawImage) {
-  type.Base<engine::Graphic>().Field("uvMin", &engine::RawImage::uvMin).Field("uvMax", &engine::RawImage::uvMax);
+  using engine::RawImage;
+  type.Base<engine::Graphic>()
+      .Field("uvMin", &RawImage::uvMin)
+      .Field("uvMax", &RawImage::uvMax)
+      .Field("picture", &RawImage::picture)
+      .Field("pictureNativeSize", &RawImage::pictureNativeSize);
 }
 
 ENGINE_COMPONENT(engine::Collider) {

@@ -113,7 +113,15 @@ void RawImage::SetNativeSize() {
   if (!texture || !object()) return;
   UiRect& r = rect();
   r.SetAnchorMax(r.anchorMin());
-  r.SetSizeDelta(glm::vec2(texture->size()));
+  r.SetSizeDelta(glm::round(glm::vec2(texture->size()) * glm::abs(uvMax - uvMin)));
+}
+
+void RawImage::OnWake() {
+  if (texture || !picture || !picture->texture) return;
+  texture = picture->texture;
+  uvMin = picture->uvMin;
+  uvMax = picture->uvMax;
+  if (pictureNativeSize) SetNativeSize();
 }
 
 void RawImage::Populate(DrawList& list) {

@@ -45,10 +45,17 @@ class RawImage : public Named<RawImage, Graphic> {
  public:
   std::shared_ptr<Texture> texture;  // a texture or a render target
   glm::vec2 uvMin{0, 0}, uvMax{1, 1};
+  // A picture named in content (a mask's dirt, a surface's start): when the
+  // image wakes without a texture it shows this picture's texture and region.
+  std::shared_ptr<Sprite> picture;
+  // With `picture`: the rectangle takes the picture's size in pixels then,
+  // so one local unit is one pixel of it (what erase masks need).
+  bool pictureNativeSize = false;
 
-  // Makes the rectangle the texture's size in pixels.
+  // Makes the rectangle the size in pixels of the part of the texture shown.
   void SetNativeSize();
   void Populate(DrawList& list) override;
+  void OnWake() override;
 };
 
 // Pixels on the target per local unit along x and y under `toPixels` (for

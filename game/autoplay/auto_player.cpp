@@ -330,16 +330,9 @@ engine::Routine AutoPlayer::TreatStep(const std::string& patient, int step) {
     if (TherapeuticTool* t = tool()) co_await Tap(t->object());
     co_await engine::WaitSeconds{0.3f};
   }
-  // A step that offers a choice takes the first item of the tray.
-  const auto& data = HospitalDataMgr::Instance()->currentPatientData;
-  if (data && step <= int(data->therapeuticStepList.size()) &&
-      !data->therapeuticStepList[step - 1].therapeuticStepItemList.empty()) {
-    co_await WaitFor([] { return ShownTreatmentRoom() && Shown("TreatmentRoomPage/ToolCell/Cells/Step1"); },
-                     settings_.pageLimit, name + ": its tray");
-    if (failed_) co_return;
-    co_await engine::WaitSeconds{0.6f};
-    co_await Tap(Find("TreatmentRoomPage/ToolCell/Cells/Step1"));
-  }
+  // A step that offers a choice on the tray is chosen by the patient's play
+  // script (PatientPlay::PickTrayItem): which item, and what to do after a
+  // wrong one, are the patient's.
 
   // The step's tools come in; then the picture of its start.
   co_await engine::WaitSeconds{kToolboxOutSeconds};

@@ -4,7 +4,12 @@
 #include <map>
 
 #include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
+#include "game/app/custom_btn_event.h"
+#include "game/hospital/therapeutic_tool_item.h"
+#include "game/hospital/treatment_tool_cell.h"
 
 namespace game::autoplay {
 
@@ -95,6 +100,12 @@ glm::vec2 PatientPlay::ScreenOfWorld(const engine::SceneObject& seenWith, glm::v
   return SeenAt(seenWith, world);
 }
 
+glm::vec2 PatientPlay::ScreenOfCollider(const engine::Collider& collider) const {
+  const engine::Bounds2 b = collider.WorldBounds();
+  const glm::vec2 centre = (b.min + b.max) * 0.5f;
+  return SeenAt(*collider.object(), glm::vec3(centre, collider.object()->rect().position().z));
+}
+
 engine::Routine PatientPlay::Bring(engine::SceneObject* tool, engine::SceneObject* node, glm::vec2 target,
                                    float seconds, float tolerance) {
   if (!node) node = tool;
@@ -133,6 +144,91 @@ engine::Routine PatientPlay::Stroke(std::vector<glm::vec2> points, float seconds
 engine::Routine PatientPlay::WaitFor(std::function<bool()> done, float seconds) {
   const double end = now() + seconds;
   while (!done() && now() < end) co_await engine::NextFrame{};
+}
+
+engine::Routine PatientPlay::WaitArrived(engine::SceneObject* tool, engine::SceneObject* home, float seconds) {
+  if (!tool || !home) co_return;
+  engine::Ref<engine::SceneObject> t(tool), h(home);
+  co_await WaitFor(
+      [t, h] {
+        return !t || !h ||
+               (t->activeInHierarchy() &&
+                glm::length(glm::vec2(t->rect().localPosition() - h->rect().localPosition())) < 1.f);
+      },
+      seconds);
+}
+
+engine::Routine PatientPlay::PaintMask(engine::SceneObject* pen, engine::SceneObject* mask, std::vector<glm::vec2> path,
+                                       int legs, std::function<bool()> done) {
+  if (!Shown(pen) || !Shown(mask) || path.empty()) co_return;
+  engine::Ref<engine::SceneObject> maskRef(mask), penRef(pen);
+  auto finished = [&] { return !maskRef || !maskRef->activeInHierarchy() || (done && done()); };
+  co_await Bring(pen, pen, ScreenOfLocal(*mask, glm::vec3(path.front(), 0)));
+  size_t at = 0;
+  for (int leg = 0; leg < legs && !finished() && Shown(penRef.get()); ++leg) {
+    at = (at + 1) % path.size();
+    co_await finger_.Glide(
+        finger_.position() + ScreenOfLocal(*maskRef, glm::vec3(path[at], 0)) - ScreenOfPivot(*penRef), 0.3f);
+    // Erase masks measure their completion five times a second.
+    co_await finger_.Hold(0.25f);
+  }
+}
+
+engine::Routine PatientPlay::PullTeeth(engine::SceneObject* forceps, std::vector<ToothToPull> teeth,
+                                       std::function<bool()> free) {
+  if (!forceps) co_return;
+  engine::Ref<engine::SceneObject> forcepsRef(forceps);
+  auto ready = [&] { return !forcepsRef || (forcepsRef->activeInHierarchy() && (!free || free())); };
+  for (ToothToPull& tooth : teeth) {
+    if (!tooth.grip || !tooth.gripped || tooth.gripped()) continue;
+    co_await WaitFor(ready, 5);
+    if (!Shown(forcepsRef.get())) co_return;
+    co_await Bring(forcepsRef.get(), forcepsRef.get(), ScreenOfPivot(*tooth.grip), 4, 3);
+    co_await WaitFor(tooth.gripped, 2);
+    co_await finger_.Release();
+    // The forceps carry the tooth off and come back (or go with the step).
+    co_await engine::WaitSeconds{0.5f};
+    co_await WaitFor([&] { return !Shown(forcepsRef.get()) || !free || free(); }, 6);
+  }
+  co_await finger_.Release();
+}
+
+namespace {
+
+// The tray item named `name` when the tray stands in place (slid in, not
+// moving) and the item is still to choose; else nullptr.
+TherapeuticToolItem* OfferedItem(engine::Runtime& runtime, const std::string& name) {
+  for (TreatmentToolCell* tray : runtime.FindAll<TreatmentToolCell>(false)) {
+    if (!tray->object()->activeInHierarchy() || engine::IsTweening(tray->object()) ||
+        std::abs(tray->rect().anchoredPosition().x - tray->localX) > 1.f)
+      continue;
+    for (const engine::Ref<TherapeuticToolItem>& ref : tray->therapeuticToolCellItems) {
+      TherapeuticToolItem* item = ref.get();
+      CustomBtn_Event* button = item ? item->customBtn_Event.get() : nullptr;
+      if (item && button && item->therapeuticToolItemName == name && item->object()->activeInHierarchy() &&
+          !button->eventName.empty())
+        return item;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+engine::Routine PatientPlay::PickTrayItem(std::string name, float seconds) {
+  const double end = now() + seconds;
+  if (finger_.down()) co_await finger_.Release();
+  while (now() < end) {
+    co_await WaitFor([&] { return OfferedItem(runtime_, name) != nullptr; }, float(end - now()));
+    TherapeuticToolItem* item = OfferedItem(runtime_, name);
+    if (!item) break;
+    engine::Ref<CustomBtn_Event> button(item->customBtn_Event.get());
+    co_await finger_.Tap(ScreenOf(*button->object()));
+    // A tap within the buttons' double-tap lock is not taken: tap again.
+    co_await WaitFor([&] { return !button || button->eventName.empty(); }, 0.6f);
+    if (!button || button->eventName.empty()) co_return;
+  }
+  engine::Log::Warning("autoplay: the tray never offered \"" + name + "\"");
 }
 
 bool RegisterPatientPlay(const std::string& patient, StepPlay play) {

@@ -21,6 +21,12 @@
 // long enough). The demo decides whether a step worked: it waits for the
 // patient's "FinishStep" after the script ends, so a script may simply return
 // once it has done everything the step needs.
+//
+// A step that offers a choice on the treatment room's tray is chosen by the
+// script too (the demo taps only the step's tool):
+//
+//   co_await play.PickTrayItem("cell1");  // a wrong set: the tray comes back
+//   co_await play.PickTrayItem("cell2");  // waits for it, then the right one
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -29,6 +35,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 
 namespace game::autoplay {
 
@@ -76,6 +83,8 @@ class PatientPlay {
   // An object by path below the patient's root ("StepOne/Garbage1"), or,
   // for a single name, the first object of that name anywhere below it.
   engine::SceneObject* Find(const std::string& path) const;
+  // The object is there and shown.
+  static bool Shown(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
   // Screen point of an object (see ScreenPointOf).
   glm::vec2 ScreenOf(const engine::SceneObject& object) const { return ScreenPointOf(object); }
   // Screen point of an object's world position (its pivot, not its rectangle's centre).
@@ -85,6 +94,10 @@ class PatientPlay {
   // Screen point of a world point, seen the way `seenWith` is seen (through
   // the same canvas camera).
   glm::vec2 ScreenOfWorld(const engine::SceneObject& seenWith, glm::vec3 world) const;
+  // Screen point of the centre of a collider's shape where it is now (some
+  // tools move their collider's offset with their aim, and a polygon's
+  // points need not sit around its offset).
+  glm::vec2 ScreenOfCollider(const engine::Collider& collider) const;
 
   // Drags `tool` so that `node` (the tool itself or one of its parts) comes
   // to rest within `tolerance` pixels of `target` (screen). Presses on the
@@ -102,6 +115,37 @@ class PatientPlay {
   engine::Routine Stroke(std::vector<glm::vec2> points, float secondsEach = 0.15f);
   // Waits until `done` holds (checked every frame), at most `seconds`.
   engine::Routine WaitFor(std::function<bool()> done, float seconds);
+  // Waits until `tool` has slid in onto `home` (a marker beside it, under the
+  // same parent): shown, its local position within a unit of the marker's.
+  engine::Routine WaitArrived(engine::SceneObject* tool, engine::SceneObject* home, float seconds = 3);
+
+  // Paints or erases `mask` with `pen`: brings the pen's nib (its pivot) to
+  // path[0], then strokes round the path (points in the mask's local units)
+  // one leg at a time until the mask is done, at most `legs` legs. Done is
+  // `done()` when given, else the mask hiding itself (an erase mask does at
+  // its threshold). The finger stays down.
+  engine::Routine PaintMask(engine::SceneObject* pen, engine::SceneObject* mask, std::vector<glm::vec2> path,
+                            int legs = 12, std::function<bool()> done = {});
+
+  // A tooth for the forceps: the marker where the forceps stand to grip it,
+  // and whether they have gripped it (true from then on).
+  struct ToothToPull {
+    engine::Ref<engine::SceneObject> grip;
+    std::function<bool()> gripped;
+  };
+  // Pulls the teeth one after another with the forceps: waits until they are
+  // shown and `free` (not carrying a tooth), brings them onto the tooth's
+  // grip marker until they grip it, lets go, and waits while they carry it
+  // off and come back. Teeth already gripped are passed over. Ends with the
+  // finger up.
+  engine::Routine PullTeeth(engine::SceneObject* forceps, std::vector<ToothToPull> teeth, std::function<bool()> free);
+
+  // Chooses the treatment room's tray item named `name` ("cell2"): waits
+  // until the tray has slid in with that item still to choose, taps it, and
+  // waits until the choice is taken (the tray starts to leave), at most
+  // `seconds` in all. After a wrong choice a patient brings the tray back;
+  // the next call waits for it. A choice that never comes is logged.
+  engine::Routine PickTrayItem(std::string name, float seconds = 20);
 
  private:
   engine::Runtime& runtime_;

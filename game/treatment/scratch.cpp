@@ -5,6 +5,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/device/vibration.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/ui/canvas.h"
 #include "game/app/msg.h"
@@ -14,20 +15,6 @@
 namespace game {
 
 namespace {
-
-std::function<void()>& Vibrator() {
-  static std::function<void()> vibrate;
-  return vibrate;
-}
-int& Vibrations() {
-  static int count = 0;
-  return count;
-}
-
-void Vibrate() {
-  ++Vibrations();
-  if (Vibrator()) Vibrator()();
-}
 
 // The camera a UI object is seen through: its canvas's (none for a
 // screen-space canvas, whose world units are screen pixels), else the main one.
@@ -40,9 +27,6 @@ const engine::Camera* CameraFor(const engine::SceneObject* object) {
 double RoundToHundredths(double v) { return std::nearbyint(v * 100.0) / 100.0; }
 
 }  // namespace
-
-void Scratch::SetVibrator(std::function<void()> vibrate) { Vibrator() = std::move(vibrate); }
-int Scratch::vibrationCount() { return Vibrations(); }
 
 void Scratch::OnStart() { CreateMask(); }
 
@@ -179,7 +163,7 @@ void Scratch::PointerDown(const engine::PointerEvent& e) {
 void Scratch::Drag(const engine::PointerEvent& e) {
   Msg::Send("Shaving");
   if (isEndEraser) return;
-  if (isPlayDragAni) Vibrate();
+  if (isPlayDragAni) engine::Vibration::Vibrate();
   Msg::Send("HideEagleStep2Guide");
   glm::vec2 p = drawPoint ? WorldToScreen(drawPoint->rect().position()) : e.position;
   float moved = glm::length(p - lastPos);

@@ -48,7 +48,7 @@ class Scratch : public engine::Named<Scratch> {
   engine::Ref<engine::RawImage> uiTex;
   int brushSize = 50;         // radius of the erasing disc, pixels
   int rate = 35;              // completion threshold, percent
-  bool isPlayDragAni = true;  // vibrate the device on every drag move
+  bool isPlayDragAni = true;  // vibrate the device on every drag move (engine::Vibration)
   float radius = 12;          // stroke spacing: one curve segment per `radius` pixels moved
   float distance = 1;         // smallest move (pixels) that extends a stroke
 
@@ -84,11 +84,6 @@ class Scratch : public engine::Named<Scratch> {
   static std::vector<glm::vec2> CurvePoints(glm::vec2 start, glm::vec2 control, glm::vec2 end, int segments);
   // Curve segments for a move of `moved` pixels: moved / spacing, 1..10.
   static int SegmentsFor(float moved, float spacing);
-
-  // The device's short vibration. The platform layer installs the real call;
-  // without one a vibration is only counted (headless runs and tests).
-  static void SetVibrator(std::function<void()> vibrate);
-  static int vibrationCount();
 
   void OnStart() override;
   void OnEnabled() override;

@@ -30,9 +30,21 @@ void VideoMgr::Arm(engine::VideoPlayer* videoPlayer, float pauseTime, std::funct
   flag = true;
 }
 
+bool VideoMgr::armed() {
+  if (flag && !vp) {
+    // The watched player is gone with its patient: nothing can reach the
+    // pause point any more, and nobody is left to call back.
+    engine::Log::Info("VideoMgr: the pause at " + std::to_string(time) + " s went with its player");
+    flag = false;
+    action1 = nullptr;
+    time = 0;
+  }
+  return flag;
+}
+
 void VideoMgr::PauseAtCertainSecond(engine::VideoPlayer* videoPlayer, float pauseTime, std::function<void()> action,
                                     float speed) {
-  if (!videoPlayer || flag) return;
+  if (!videoPlayer || armed()) return;
   if (ClipLength(*videoPlayer) < pauseTime) return;
   Arm(videoPlayer, pauseTime, std::move(action));
   videoPlayer->Play();
@@ -46,6 +58,21 @@ engine::Routine VideoMgr::SetTimePlay(engine::VideoPlayer* videoPlayer, float st
   Arm(videoPlayer, endTime, std::move(action));
   videoPlayer->Play();
   videoPlayer->SetPlaybackSpeed(1.f);
+}
+
+void VideoMgr::PlayOnTo(engine::VideoPlayer* videoPlayer, float pauseTime, std::function<void()> action, float speed) {
+  if (!videoPlayer || ClipLength(*videoPlayer) < pauseTime) return;
+  Arm(videoPlayer, pauseTime, std::move(action));
+  videoPlayer->Play();
+  videoPlayer->SetPlaybackSpeed(speed);
+}
+
+void VideoMgr::DisarmFor(const engine::VideoPlayer* videoPlayer) {
+  if (!videoPlayer || vp.get() != videoPlayer) return;
+  flag = false;
+  action1 = nullptr;
+  vp.reset();
+  time = 0;
 }
 
 void VideoMgr::Stop(engine::VideoPlayer* videoPlayer) {
@@ -65,9 +92,9 @@ void VideoMgr::Play(engine::VideoPlayer* videoPlayer) {
 }
 
 void VideoMgr::OnFrame(float) {
-  if (!flag) return;
+  if (!armed()) return;
   engine::VideoPlayer* watched = vp.get();
-  if (!watched || watched->time() < time) return;
+  if (watched->time() < time) return;
   // Only the armed flag goes: the paused video keeps its clip, so the next
   // segment can play on from here.
   flag = false;

@@ -6,9 +6,11 @@
 //   VideoMgr::Instance()->PauseAtCertainSecond(player, 3.5f, [this] { ShowTools(); });
 //
 // At most one pause is armed at a time: PauseAtCertainSecond is refused while
-// one is armed, SetTimePlay replaces it, reaching the point or
-// ClearCountTime disarms it. A pause point beyond the clip's length is
-// refused (no callback ever comes).
+// one is armed, SetTimePlay and PlayOnTo replace it, reaching the point,
+// ClearCountTime or DisarmFor disarm it. A pause point beyond the clip's
+// length is refused (no callback ever comes). A pause armed on a player that
+// has since been destroyed (its patient went away) counts as disarmed: it is
+// dropped without a callback, so it never blocks the next patient's pauses.
 //
 // The "clip" of a player is its file (url): taking the clip off a player
 // clears its url. A player's length is known once it is prepared; before
@@ -43,6 +45,16 @@ class VideoMgr : public Singleton<VideoMgr> {
   // than `endTime`.
   engine::Routine SetTimePlay(engine::VideoPlayer* videoPlayer, float startTime, float endTime,
                               std::function<void()> action);
+  // Plays on from wherever the video is to `time`, pauses there and calls
+  // `action`, replacing any armed pause. Refused when the clip is shorter
+  // than `time`. A video already at or past `time` pauses on the next frame.
+  void PlayOnTo(engine::VideoPlayer* videoPlayer, float time, std::function<void()> action, float speed = 1.f);
+  // Disarms a pause armed on `videoPlayer` without a callback, leaving its
+  // clip on; nothing when another player (or none) is watched.
+  void DisarmFor(const engine::VideoPlayer* videoPlayer);
+  // A pause is armed on a player that still exists.
+  bool armed();
+
   // Disarms, then stops the player.
   void Stop(engine::VideoPlayer* videoPlayer);
   // Disarms: no pause armed, the watched player's clip taken off, no player

@@ -1,7 +1,7 @@
 #include "game/patients/daddyFinko/daddy_finko_ctrl.h"
 
-#include "engine/core/log.h"
 #include "engine/assets/sprite_field.h"
+#include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
@@ -10,7 +10,6 @@
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
 #include "game/treatment/wait_helper.h"
-#include "game/video/video_mgr.h"
 
 namespace game {
 
@@ -40,42 +39,24 @@ void DaddyFinkoCtrl::OnStart() {
   pauseIndex = 0;
   countPauseNum = 0;
   SetShown(stepOneObj, true);
-  StartRoutine(LoadVideo());
+  video_ = SegmentedVideo::On(*this, stepOneVideoPlayer.get(), stepOneVideoName);
+  if (stepOnePauseTimeList.empty()) {
+    engine::Log::Error("DaddyFinkoCtrl: the x-ray video has no pause points");
+  } else {
+    video_->Load();
+    PlayToNextPause();  // waits for the video to load
+  }
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayVoice(Names::Voice_grandma_let_take, 1.f, 3.f);
   if (SceneObject* box = box_dentalForceps.get()) boxStarPos = box->rect().localPosition();
 }
 
 // --- Step 1: x-ray video ------------------------------------------------------
 
-engine::Routine DaddyFinkoCtrl::LoadVideo() {
-  co_await engine::NextFrame{};
-  std::shared_ptr<VideoLoad> load = PatientVideoLoader::LoadVideoAsync(stepOneVideoName);
-  videoClipHandle = load;
-  co_await engine::WaitOperation(load);
-  if (!load->succeeded()) {
-    engine::Log::Error("DaddyFinkoCtrl: the x-ray video \"" + stepOneVideoName + "\" could not be loaded");
-    co_return;
-  }
-  engine::VideoPlayer* player = stepOneVideoPlayer.get();
-  if (!player) {
-    engine::Log::Error("DaddyFinkoCtrl: no video player for the x-ray video");
-    co_return;
-  }
-  if (stepOnePauseTimeList.empty()) {
-    engine::Log::Error("DaddyFinkoCtrl: the x-ray video has no pause points");
-    co_return;
-  }
-  player->SetUrl(load->file);
-  player->SetFrame(0);
-  PlayToNextPause();
-}
-
 void DaddyFinkoCtrl::PlayToNextPause() {
-  engine::VideoPlayer* player = stepOneVideoPlayer.get();
-  VideoMgr* mgr = VideoMgr::Instance();
-  if (!player || !mgr || countPauseNum >= int(stepOnePauseTimeList.size())) return;
+  SegmentedVideo* video = video_.get();
+  if (!video || countPauseNum >= int(stepOnePauseTimeList.size())) return;
   Ref<DaddyFinkoCtrl> self(this);
-  mgr->PauseAtCertainSecond(player, stepOnePauseTimeList[countPauseNum], [self] {
+  video->PlayTo(stepOnePauseTimeList[countPauseNum], [self] {
     if (DaddyFinkoCtrl* c = self.get()) c->OnPausePoint();
   });
 }
@@ -88,15 +69,7 @@ void DaddyFinkoCtrl::OnPausePoint() {
     return;
   }
   if (n == 0) {
-    if (toolTaken_) {
-      // The tool was taken before the video got here: go straight on to the
-      // next segment instead of waiting in the intro loop for a tap that
-      // already happened.
-      ++countPauseNum;
-      PlayToNextPause();
-      return;
-    }
-    LoopPlayFirstVideoCor = StartRoutine(LoopPlayFirstVideo());
+    if (SegmentedVideo* video = video_.get()) video->Loop(0.f, kIntroLoopSeconds);
   } else {
     if (pauseIndex < int(step1BtnList.size())) {
       SetShown(step1BtnList[pauseIndex], true);
@@ -112,29 +85,13 @@ void DaddyFinkoCtrl::OnPausePoint() {
   ++countPauseNum;
 }
 
-engine::Routine DaddyFinkoCtrl::LoopPlayFirstVideo() {
-  for (;;) {
-    engine::VideoPlayer* player = stepOneVideoPlayer.get();
-    if (!player) co_return;
-    player->Play();
-    co_await engine::Until([this] {
-      engine::VideoPlayer* p = stepOneVideoPlayer.get();
-      return !p || p->time() > kIntroLoopSeconds;
-    });
-    if (engine::VideoPlayer* p = stepOneVideoPlayer.get()) {
-      p->Pause();
-      p->SetTime(0);
-    }
-  }
-}
-
 void DaddyFinkoCtrl::StepOne() {
   if (toolTaken_) return;
   toolTaken_ = true;
   if (AudioManager* audio = AudioManager::Instance()) audio->StopVoice(true);
-  if (countPauseNum == 0) return;  // the first pause point isn't reached yet; it plays on from there
-  if (LoopPlayFirstVideoCor) StopRoutine(LoopPlayFirstVideoCor);
-  LoopPlayFirstVideoCor = {};
+  // Taken before the first pause point (even before the video has loaded):
+  // the intro loop is passed over and the video plays on from wherever it is.
+  if (countPauseNum == 0 && stepOnePauseTimeList.size() > 1) countPauseNum = 1;
   PlayToNextPause();
 }
 
@@ -174,8 +131,7 @@ void DaddyFinkoCtrl::EndStepOne() {
 
 void DaddyFinkoCtrl::StepTwo() {
   if (AudioManager* audio = AudioManager::Instance()) audio->StopVoice(true);
-  if (LoopPlayFirstVideoCor) StopRoutine(LoopPlayFirstVideoCor);
-  LoopPlayFirstVideoCor = {};
+  if (SegmentedVideo* video = video_.get()) video->Halt();
   SetShown(stepOneObj, false);
   SetShown(stepTwoObj, true);
   if (SceneObject* box = box_dentalForceps.get(); box && box_dentalForcepsPos)
@@ -270,17 +226,6 @@ engine::Routine DaddyFinkoCtrl::WrongToothRoutine(Ref<SceneObject> inMouth, Ref<
   if (ToothCtrl* tray = onTray.get()) tray->object()->SetActive(false);
   SetShown(inMouth, false);
   SetShown(maskObj, false);
-}
-
-void DaddyFinkoCtrl::OnDisabled() {
-  PatientBase::OnDisabled();
-  if (engine::VideoPlayer* player = stepOneVideoPlayer.get()) {
-    if (VideoMgr* mgr = VideoMgr::Instance(); mgr && mgr->vp.get() == player) mgr->ClearCountTime();
-    player->Stop();
-    player->SetUrl("");
-    PatientVideoLoader::ReleasePicture(player);
-  }
-  videoClipHandle.reset();
 }
 
 }  // namespace game

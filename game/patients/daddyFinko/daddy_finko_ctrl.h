@@ -22,9 +22,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/video/video_player.h"
-#include "game/hospital/patient_video_loader.h"
 #include "game/treatment/hand_tip.h"
 #include "game/treatment/patient_base.h"
+#include "game/treatment/segmented_video.h"
 
 namespace game {
 
@@ -56,15 +56,12 @@ class DaddyFinkoCtrl : public engine::Named<DaddyFinkoCtrl, PatientBase> {
   engine::Ref<engine::SceneObject> trayTrs, trayEnterPos, trayExitPos;
   engine::Ref<engine::SceneObject> starObjs;
   engine::Ref<engine::Image> guideTip1, guideTip2;
-  std::shared_ptr<VideoLoad> videoClipHandle;
-  engine::RoutineHandle LoopPlayFirstVideoCor;
   glm::vec3 boxStarPos{0};
   engine::Ref<engine::SceneObject> dentalForceps, dentalForcepsPos;
   engine::Ref<engine::SceneObject> box_dentalForceps, box_dentalForcepsPos;
   float step2MoveTime = 0.5f;
 
   void OnStart() override;
-  void OnDisabled() override;
   void RegisterEventFun() override;
   void StepOne() override;
   void StepTwo() override;
@@ -85,8 +82,6 @@ class DaddyFinkoCtrl : public engine::Named<DaddyFinkoCtrl, PatientBase> {
   bool waitingForTap() const { return waitingForTap_; }
 
  private:
-  engine::Routine LoadVideo();
-  engine::Routine LoopPlayFirstVideo();
   engine::Routine BoneChime();
   engine::Routine GlowGuideLater();
   engine::Routine GuideBlink();
@@ -96,6 +91,9 @@ class DaddyFinkoCtrl : public engine::Named<DaddyFinkoCtrl, PatientBase> {
   void PlayToNextPause();
   void EndStepOne();
 
+  // The x-ray video, loaded and played segment by segment (and let go of
+  // when the patient goes away).
+  engine::Ref<SegmentedVideo> video_;
   bool toolTaken_ = false;
   bool stepOneFinished_ = false;
   bool waitingForTap_ = false;

@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/camera.h"
 #include "engine/physics/collider.h"
-#include "engine/ui/canvas.h"
 #include "game/patients/elephant/elephant_patient_ctrl.h"
 #include "game/patients/elephant/elephant_tools.h"
 #include "game/treatment/drag.h"
@@ -21,28 +19,7 @@ using autoplay::PatientPlay;
 using engine::Routine;
 using engine::SceneObject;
 
-bool Shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
-
-// Screen point of the centre of a collider's shape (its offset moves with
-// some tools' aim, and its points need not sit around the offset).
-glm::vec2 ScreenOfCollider(PatientPlay& play, const engine::Collider& c) {
-  const engine::Bounds2 b = c.WorldBounds();
-  const glm::vec2 centre = (b.min + b.max) * 0.5f;
-  return play.ScreenOfWorld(*c.object(), glm::vec3(centre, c.object()->rect().position().z));
-}
-
-// Waits until `tool` has slid in next to `home` (a marker sharing its parent).
-Routine WaitArrived(PatientPlay& play, SceneObject* tool, SceneObject* home, float seconds) {
-  if (!tool || !home) co_return;
-  engine::Ref<SceneObject> t(tool), h(home);
-  co_await play.WaitFor(
-      [t, h] {
-        return !t || !h ||
-               (t->activeInHierarchy() &&
-                glm::length(glm::vec2(t->rect().localPosition() - h->rect().localPosition())) < 1.f);
-      },
-      seconds);
-}
+constexpr auto Shown = &PatientPlay::Shown;
 
 // --- Step 1: the drill on every lump ----------------------------------------------------
 
@@ -58,7 +35,7 @@ Routine PlayDrilling(PatientPlay& play) {
     auto* lump = hit ? hit->Get<BigTartarCtrlElephant>() : nullptr;
     if (!Shown(hit) || !lump || lump->isFirst) continue;
     co_await play.BringPoint(
-        drill.get(), [&play, collider] { return collider ? ScreenOfCollider(play, *collider) : glm::vec2(0); },
+        drill.get(), [&play, collider] { return collider ? play.ScreenOfCollider(*collider) : glm::vec2(0); },
         play.ScreenOfPivot(*hit));
     if (!drill) co_return;
     engine::Ref<BigTartarCtrlElephant> ref(lump);
@@ -72,7 +49,7 @@ Routine PlayDrilling(PatientPlay& play) {
 Routine PlayWashing(PatientPlay& play) {
   SceneObject* jet = play.Find("RushMachine");
   SceneObject* nozzle = play.Find("RushMachine/Rush_machineNode");
-  co_await WaitArrived(play, jet, play.Find("RushMachinePos"), 3);
+  co_await play.WaitArrived(jet, play.Find("RushMachinePos"), 3);
   engine::Ref<engine::BoxCollider> nozzleCollider(nozzle ? nozzle->Get<engine::BoxCollider>() : nullptr);
   co_await play.WaitFor([nozzleCollider] { return !nozzleCollider || nozzleCollider->enabled(); }, 1);
   for (int i = 1; i <= ElephantPatientCtrl::kSmallTartars; ++i) {
@@ -94,31 +71,12 @@ Routine PlayWashing(PatientPlay& play) {
   if (!drag || !mouth || !mouthCollider || mouth->triggerLock || !drag->IsActiveAndEnabled()) co_return;
   // Once it touches the water the suction leaves the finger and works by itself.
   co_await play.BringPoint(
-      suction, [&play, mouthCollider] { return mouthCollider ? ScreenOfCollider(play, *mouthCollider) : glm::vec2(0); },
+      suction, [&play, mouthCollider] { return mouthCollider ? play.ScreenOfCollider(*mouthCollider) : glm::vec2(0); },
       play.ScreenOfPivot(*water), 4, 8, [mouth] { return !mouth || mouth->triggerLock; });
   co_await play.finger().Release();
 }
 
 // --- Step 3: the gel pen over every mask ---------------------------------------------------
-
-// Strokes across `mask` (points in its local units, visited round and
-// round) until the mask is done and hides itself, at most `passes` legs.
-Routine PaintMask(PatientPlay& play, SceneObject* pen, SceneObject* mask, std::vector<glm::vec2> path,
-                  int passes = 12) {
-  if (!Shown(pen) || !Shown(mask) || path.empty()) co_return;
-  engine::Ref<SceneObject> maskRef(mask), penRef(pen);
-  // The pen's nib is its pivot: bring it to the start of the path.
-  co_await play.Bring(pen, pen, play.ScreenOfLocal(*mask, glm::vec3(path.front(), 0)));
-  size_t at = 0;
-  for (int leg = 0; leg < passes && maskRef && maskRef->activeInHierarchy() && penRef && penRef->activeInHierarchy();
-       ++leg) {
-    at = (at + 1) % path.size();
-    co_await play.finger().Glide(
-        play.finger().position() + play.ScreenOfLocal(*mask, glm::vec3(path[at], 0)) - play.ScreenOfPivot(*pen), 0.3f);
-    // Completion is measured five times a second.
-    co_await play.finger().Hold(0.25f);
-  }
-}
 
 Routine PlayGel(PatientPlay& play) {
   engine::Ref<SceneObject> pen(play.Find("DrawPen"));
@@ -132,7 +90,7 @@ Routine PlayGel(PatientPlay& play) {
   for (const char* name : {"GelMask4", "GelMask2", "GelMask1", "GelMask3"}) {
     SceneObject* mask = play.Find(std::string("MouthCavity/StepThree/") + name);
     if (!Shown(mask) || !pen) continue;
-    co_await PaintMask(play, pen.get(), mask, teeth);
+    co_await play.PaintMask(pen.get(), mask, teeth);
   }
   co_await play.finger().Release();
 
@@ -143,7 +101,7 @@ Routine PlayGel(PatientPlay& play) {
                         6);
   const std::vector<glm::vec2> tusk = {{-35, 125}, {0, 40}, {5, -60}, {-10, -130}};
   for (const engine::Ref<SceneObject>& mask : {right, left})
-    if (pen && mask) co_await PaintMask(play, pen.get(), mask.get(), tusk);
+    if (pen && mask) co_await play.PaintMask(pen.get(), mask.get(), tusk);
   co_await play.finger().Release();
 }
 
@@ -152,7 +110,7 @@ Routine PlayGel(PatientPlay& play) {
 Routine PlayLight(PatientPlay& play) {
   SceneObject* light = play.Find("RayMachine");
   SceneObject* beam = play.Find("RayMachine/Ray_machineLight");
-  co_await WaitArrived(play, light, play.Find("RayMachinePos"), 3);
+  co_await play.WaitArrived(light, play.Find("RayMachinePos"), 3);
   for (const char* name : {"IvoryRight", "IvoryLeft"}) {
     SceneObject* tusk = play.Find(std::string("ElephantBg/ElephantTrans/") + name);
     auto* ivory = tusk ? tusk->Get<IvoryCtrl>() : nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/assets/sprite_field.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
@@ -353,21 +352,6 @@ engine::Routine IvoryCtrl::Gleam() {
   Msg::Send("IvoryIlluminatorEnd");
 }
 
-// --- GelMaskElephant ------------------------------------------------------------------
-
-void GelMaskElephant::OnWake() {
-  engine::RawImage* image = object()->Get<engine::RawImage>();
-  if (!image || !picture || !picture->texture) {
-    engine::Log::Error("GelMaskElephant '" + name() + "': needs a raw image and a picture");
-    return;
-  }
-  image->texture = picture->texture;
-  image->uvMin = {0, 0};
-  image->uvMax = {1, 1};
-  rect().SetPivot({0.5f, 0.5f});
-  image->SetNativeSize();
-}
-
 }  // namespace game
 
 ENGINE_COMPONENT(game::BigTartarCtrlElephant) {
@@ -418,5 +402,3 @@ ENGINE_COMPONENT(game::IvoryCtrl) {
   using T = game::IvoryCtrl;
   type.Field("whiteteeth", &T::whiteteeth).Field("paleColor", &T::paleColor).Field("richColor", &T::richColor);
 }
-
-ENGINE_COMPONENT(game::GelMaskElephant) { type.Field("picture", &game::GelMaskElephant::picture); }

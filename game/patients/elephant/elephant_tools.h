@@ -13,9 +13,8 @@
 //   RayMachineElephant      the curing light: sweeps its colour images while
 //                           held, fades them out backwards when let go;
 //   IvoryCtrl               a tusk: gleams once the light ("Ray_machineLight")
-//                           touches it, then "IvoryIlluminatorEnd";
-//   GelMaskElephant         the picture of a gel pen's erase mask, put into
-//                           its raw image when the mask wakes.
+//                           touches it, then "IvoryIlluminatorEnd".
+// The gel masks are raw images whose picture content gives (at native size).
 #include <string>
 #include <vector>
 
@@ -23,7 +22,6 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
-#include "engine/render/texture.h"
 #include "engine/skeleton/animator.h"
 #include "engine/skeleton/skeleton_image.h"
 #include "engine/ui/image.h"
@@ -173,20 +171,6 @@ class IvoryCtrl : public engine::Named<IvoryCtrl>, public engine::TriggerHandler
 
  private:
   engine::Routine Gleam();
-};
-
-// The picture of one gel mask. A pen tip (Scratch) erases the texture its
-// raw image shows, reading one texture pixel per local unit from the
-// image's centre; content names pictures by sprite path, so this component
-// hands the picture's own-size texture (a readable CPU copy) to the raw image
-// of its object, at native size with the pivot in the centre. It does so when
-// the mask wakes, which is before any tip starts on it: the masks are shown
-// no later than the pen that carries their tips.
-class GelMaskElephant : public engine::Named<GelMaskElephant> {
- public:
-  std::shared_ptr<engine::Sprite> picture;
-
-  void OnWake() override;
 };
 
 }  // namespace game

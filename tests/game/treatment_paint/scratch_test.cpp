@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "engine/device/vibration.h"
 #include "game/treatment/draw_pen_ctrl.h"
 #include "paint_fixture.h"
 
@@ -236,14 +237,15 @@ TEST_F(ScratchTest, CurvePointsAndSegments) {
 
 TEST_F(ScratchTest, DragMovesVibrateUnlessSwitchedOff) {
   BuildMask(200, 100, 20000, 5);
-  int before = game::Scratch::vibrationCount();
+  const int64_t before = engine::Vibration::count();
   Press({0, 0});
   Move({20, 0});
   Move({40, 0});
-  EXPECT_EQ(game::Scratch::vibrationCount(), before + 2);
+  EXPECT_EQ(engine::Vibration::count(), before + 2);
+  EXPECT_EQ(engine::Vibration::calls().back().milliseconds, engine::Vibration::kShortMilliseconds);
   tip->isPlayDragAni = false;
   Move({60, 0});
-  EXPECT_EQ(game::Scratch::vibrationCount(), before + 2);
+  EXPECT_EQ(engine::Vibration::count(), before + 2);
 }
 
 TEST_F(ScratchTest, AMaskWithoutAPictureCannotStart) {

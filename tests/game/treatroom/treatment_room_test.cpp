@@ -9,6 +9,7 @@
 #include "game/app/game_mgr.h"
 #include "game/app/msg.h"
 #include "game/app/ui_mgr.h"
+#include "game/autoplay/patient_play.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/therapeutic_tool_item.h"
@@ -226,6 +227,39 @@ TEST_F(TreatmentRoomTest, ATapDuringThePreviousTickBeginsAtOnceAndMovesOutWhenTh
   ASSERT_TRUE(RunUntil([&] { return probe->Count("RightAnimFinish") == 1; }));
   EXPECT_EQ(probe->Values("MoveOut"), (std::vector<int>{1, 2}));
   EXPECT_EQ(probe->TimeOf("MoveOut", 1), probe->TimeOf("RightAnimFinish"));
+}
+
+// The demo's play script chooses on the tray by name; after a wrong choice
+// the patient brings the tray back and the script chooses again.
+TEST_F(TreatmentRoomTest, APlayScriptPicksTrayItemsByNameAndAgainAfterAWrongOne) {
+  MakePatientCurrent();
+  ListenAll();
+  OpenTreatmentRoom();
+  Kid()->rightItem = "cell2";
+  RunSeconds(1.6);
+  Tap(Tool(1)->object());
+  ASSERT_TRUE(RunUntil([&] { return probe->Count("RightAnimFinish") == 1; }));
+  RunSeconds(1.0);
+  Tap(Tool(2)->object());
+  ASSERT_TRUE(RunUntil([&] { return probe->Count("BeginStep") == 2; }));
+
+  game::autoplay::PatientPlay play(rt, Room()->currentPatient.get());
+  auto script = [](game::autoplay::PatientPlay& p) -> engine::Routine {
+    co_await p.PickTrayItem("cell3");
+    co_await p.PickTrayItem("cell2");
+  };
+  engine::RoutineHandle picking = host->StartRoutine(script(play));
+  ASSERT_TRUE(RunUntil([&] { return !picking.running(); })) << LogText();
+  EXPECT_EQ(Kid()->chosen, (std::vector<std::string>{"cell3", "cell2"}));
+  EXPECT_EQ(probe->Count("MoveCellIn"), 2) << "the tray came in, and back after the wrong set";
+  EXPECT_EQ(probe->Count("MoveCellOut"), 2);
+  EXPECT_EQ(Room()->stepCount, 3) << "the right set ended the step";
+  EXPECT_FALSE(engine::Log::Contains("never offered"));
+
+  // An item the tray doesn't hold is given up on, with a line.
+  engine::RoutineHandle missing = host->StartRoutine(play.PickTrayItem("cell9", 2));
+  ASSERT_TRUE(RunUntil([&] { return !missing.running(); }));
+  EXPECT_TRUE(engine::Log::Contains("the tray never offered \"cell9\""));
 }
 
 TEST_F(TreatmentRoomTest, EveryStepEndCountsButTheVisitMovesOnOnce) {

@@ -22,6 +22,7 @@
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/treatment_room_page.h"
 #include "game/sound/audio_manager.h"
+#include "game/treatment/wait_helper.h"
 #include "tests/game/treatroom/test_media.h"
 
 ENGINE_COMPONENT(treatroom_test::TestKidCtrl) {
@@ -54,9 +55,20 @@ void TestKidCtrl::Begin(int step) {
 
 void TestKidCtrl::SelectStep3Item(std::shared_ptr<engine::Sprite>) {
   ++selections;
+  const std::string name = game::HospitalDataMgr::Instance()->currentStepThreeCell;
+  chosen.push_back(name);
   if (!waitingForItem_) return;
+  if (!rightItem.empty() && name != rightItem) {
+    StartRoutine(OfferAgain());
+    return;
+  }
   waitingForItem_ = false;
   FinishStep();
+}
+
+engine::Routine TestKidCtrl::OfferAgain() {
+  co_await game::WaitHelper::GetWait(1.f);
+  game::Msg::Send("MoveCellIn");
 }
 
 // --- Stub pages -----------------------------------------------------------------

@@ -36,6 +36,12 @@ class TestKidCtrl : public engine::Named<TestKidCtrl, game::PatientBase> {
   std::vector<int> begun;
   // Items handed over.
   int selections = 0;
+  // Their names, in order.
+  std::vector<std::string> chosen;
+  // When set, only this item ends a step with items; any other is wrong and
+  // the tray comes back a second later ("MoveCellIn"), as for a patient who
+  // asks again.
+  std::string rightItem;
 
   void StepOne() override { Begin(1); }
   void StepTwo() override { Begin(2); }
@@ -47,6 +53,7 @@ class TestKidCtrl : public engine::Named<TestKidCtrl, game::PatientBase> {
 
  private:
   void Begin(int step);
+  engine::Routine OfferAgain();
   bool waitingForItem_ = false;
 };
 

@@ -120,6 +120,51 @@ TEST_F(VideoMgrTest, ACallbackMayPlayTheNextSegment) {
   EXPECT_NEAR(stops[1], 1.0, 2 * kDt);
 }
 
+// One video patient armed a pause and went away before reaching it; the next
+// patient's pause must still be taken (seen at once, or after frames in
+// which the manager watched nothing).
+TEST_F(VideoMgrTest, APauseArmedOnADestroyedPlayerIsDroppedAndBlocksNothing) {
+  for (int framesBetween : {1, 30}) {
+    SCOPED_TRACE(framesBetween);
+    engine::SceneObject* gone = engine::SceneObject::Create("first patient");
+    VideoPlayer* first = gone->Add<VideoPlayer>();
+    first->SetUrl(treatroom_test::TwoSecondClip());
+    int firstCalls = 0, nextCalls = 0;
+    videos->PauseAtCertainSecond(first, 1.9f, [&] { ++firstCalls; });
+    ASSERT_TRUE(videos->flag);
+    gone->Destroy();
+    for (int i = 0; i < framesBetween; ++i) Frame();
+    EXPECT_FALSE(videos->armed());
+    videos->PauseAtCertainSecond(player, 0.4f, [&] { ++nextCalls; });
+    EXPECT_TRUE(videos->armed()) << "the next patient's pause is taken";
+    ASSERT_TRUE(FramesUntil([&] { return nextCalls > 0; }));
+    EXPECT_EQ(firstCalls, 0);
+    EXPECT_NEAR(player->time(), 0.4, 2 * kDt);
+    player->SetTime(0);
+  }
+}
+
+TEST_F(VideoMgrTest, PlayOnToReplacesTheArmedPauseAndPlaysOnFromWhereTheVideoIs) {
+  std::vector<std::string> calls;
+  videos->PauseAtCertainSecond(player, 0.5f, [&] { calls.push_back("first"); });
+  ASSERT_TRUE(FramesUntil([&] { return !calls.empty(); }));
+  videos->PauseAtCertainSecond(player, 1.9f, [&] { calls.push_back("armed"); });
+  videos->PlayOnTo(player, 1.2f, [&] { calls.push_back("on"); });
+  ASSERT_TRUE(FramesUntil([&] { return calls.size() == 2; }));
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "on"}));
+  EXPECT_NEAR(player->time(), 1.2, 2 * kDt) << "no jump back: it played on from 0.5 s";
+
+  videos->PlayOnTo(player, 2.5f, [&] { calls.push_back("past the end"); });
+  EXPECT_FALSE(videos->flag);
+  videos->PauseAtCertainSecond(player, 1.9f, [&] { calls.push_back("disarmed"); });
+  videos->DisarmFor(player);
+  EXPECT_FALSE(videos->flag);
+  EXPECT_FALSE(player->url().empty()) << "disarming leaves the clip on";
+  for (int i = 0; i < 90; ++i) Frame();
+  EXPECT_EQ(calls.size(), 2u);
+}
+
 // Points past the end of the two-second clip, on a player that is not
 // prepared yet (the length is read from the file) and on one that is.
 TEST_F(VideoMgrTest, PointsPastTheClipsEndAreIgnored) {

@@ -7,10 +7,6 @@
 namespace finko_test {
 namespace {
 
-int CountOf(const std::vector<std::string>& names, const std::string& name) {
-  return int(std::count(names.begin(), names.end(), name));
-}
-
 const char* kPieces[] = {"StepOne/Garbage1", "StepOne/Garbage2", "StepOne/Garbage3", "StepOne/Garbage4",
                          "StepOne/Garbage5", "StepOne/Garbage6", "StepOne/Garbage7"};
 
@@ -49,7 +45,7 @@ TEST_F(FinkoTreatment, IsTreatedFromTheFirstStepToTheLastThroughTouches) {
   EXPECT_TRUE(Find("StepOne")->activeSelf()) << "step 1's content shows from the start";
   EXPECT_TRUE(Find("Mask")->activeSelf()) << "masked while the tools are offered";
   Run(1.2);
-  EXPECT_EQ(CountOf(sounds.names(), "pello_take out"), 1);
+  EXPECT_EQ(SoundCount("pello_take out"), 1);
 
   // Step 1: seven pieces with the tweezers.
   BeginStep(1);
@@ -62,7 +58,7 @@ TEST_F(FinkoTreatment, IsTreatedFromTheFirstStepToTheLastThroughTouches) {
   EXPECT_EQ(bus->Count("PickUpTheTweezers"), 7);
   EXPECT_FALSE(Find("Tweezers")->activeSelf()) << "the tweezers go once step 1 ends";
   Run(0.6);
-  EXPECT_EQ(CountOf(sounds.names(), "pello_let's brush"), 1);
+  EXPECT_EQ(SoundCount("pello_let's brush"), 1);
 
   // Step 2: nine bubble spots with the toothbrush.
   game::Msg::Send("OpenPatientMask");
@@ -74,7 +70,7 @@ TEST_F(FinkoTreatment, IsTreatedFromTheFirstStepToTheLastThroughTouches) {
   EXPECT_EQ(ctrl->bubbleCount, 0);
   for (int i = 1; i <= 9; ++i)
     EXPECT_TRUE(Find("StepTwo/Bubble" + std::to_string(i) + "/Foam")->activeSelf()) << "spot " << i;
-  EXPECT_GE(CountOf(sounds.names(), "brush teeth"), 1);
+  EXPECT_GE(SoundCount("brush teeth"), 1);
   // Behind the loading transition the rinse video is loaded and step 2 ends.
   ASSERT_TRUE(RunUntil([&] { return bus->Count("FinishStep") == 2; }, 3));
   EXPECT_TRUE(Find("StepThree")->activeSelf());
@@ -82,14 +78,14 @@ TEST_F(FinkoTreatment, IsTreatedFromTheFirstStepToTheLastThroughTouches) {
   ASSERT_NE(player, nullptr);
   ASSERT_TRUE(RunUntil([&] { return player->isPlaying(); }, 10)) << player->error();
   Run(1.0);
-  EXPECT_EQ(CountOf(sounds.names(), "pello_rinse mouth"), 1);
+  EXPECT_EQ(SoundCount("pello_rinse mouth"), 1);
 
   // Step 3: the rinse plays to its end.
   game::Msg::Send("OpenPatientMask");
   BeginStep(3);
   ASSERT_TRUE(RunUntil([&] { return bus->Count("FinishStep") == 3; }, 12));
   EXPECT_EQ(bus->Count("FinishStep"), 3) << "one per step";
-  EXPECT_EQ(CountOf(sounds.names(), "shining dlingling"), 1);
+  EXPECT_EQ(SoundCount("shining dlingling"), 1);
 }
 
 TEST_F(FinkoTreatment, APieceNeedsHalfASecondOfContinuousContact) {
@@ -191,13 +187,13 @@ TEST_F(FinkoTreatment, IdleScreenReRunsTheSilentGlowHintAndTouchesPostponeIt) {
   game::GarbagesCtrl* glow = Find("StepOne")->Get<game::GarbagesCtrl>();
   sounds.Clear();
   Run(4.2);  // wait 1 s, three blinks with sound
-  EXPECT_EQ(CountOf(sounds.names(), "gum yellow guide shining"), 3);
+  EXPECT_EQ(SoundCount("gum yellow guide shining"), 3);
   EXPECT_EQ(glow->hintRuns, 1);
   Run(6.0);  // 3 s pause, then the monitor's first 3 s look finds the screen idle
   EXPECT_EQ(glow->hintRuns, 2);
   Run(10.0);
   EXPECT_EQ(glow->hintRuns, 3) << "idle: the silent hint comes back";
-  EXPECT_EQ(CountOf(sounds.names(), "gum yellow guide shining"), 3) << "later runs are silent";
+  EXPECT_EQ(SoundCount("gum yellow guide shining"), 3) << "later runs are silent";
   // A finger held on the screen keeps the child active: no new run.
   rt.pointer().Press(Screen(World("Mouth") + glm::vec3(0, 5, 0)));
   Run(12.0);

@@ -4,139 +4,35 @@
 // presses, moves, releases and trigger contacts, and the masks are erased by
 // the pen's own tips. The edge cases below place tools directly on their
 // targets, which is enough for what they check.
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/assets/asset_kinds.h"
-#include "engine/audio/sound_mixer.h"
-#include "engine/core/application.h"
-#include "engine/core/camera.h"
-#include "engine/core/log.h"
-#include "engine/core/runtime.h"
-#include "engine/core/stored_settings.h"
 #include "engine/physics/collider.h"
-#include "engine/prefab/asset_resolver.h"
-#include "engine/resources/resources.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/ui_system.h"
-#include "game/app/asset_loader.h"
-#include "game/app/msg.h"
-#include "game/app/singleton.h"
-#include "game/autoplay/patient_play.h"
-#include "game/hospital/hospital_data_mgr.h"
 #include "game/patients/elephant/elephant_patient_ctrl.h"
-#include "game/patients/elephant/elephant_play.h"
 #include "game/patients/elephant/elephant_tools.h"
-#include "game/services/ky_language_manager.h"
-#include "game/sound/audio_manager.h"
 #include "game/treatment/bone_anim_util.h"
 #include "game/treatment/water_absorption_trigger.h"
-#include "tests/game/patients/patient_stage.h"
+#include "tests/game/patients/patient_fixture.h"
 
 namespace elephant_test {
 namespace {
 
 using namespace engine;
 
-class BusLog : public Named<BusLog> {
- public:
-  void Listen(const std::string& name) {
-    game::Msg::Add(name, game::Callback<>([this, name] {
-                     heard.push_back({name, Runtime::Current()->time().time});
-                   }),
-                   this);
-  }
-  // Events with one int argument, kept as "name:value".
-  void ListenInt(const std::string& name) {
-    game::Msg::Add(name, game::Callback<int>([this, name](int v) {
-                     heard.push_back({name + ":" + std::to_string(v), Runtime::Current()->time().time});
-                   }),
-                   this);
-  }
-  int Count(const std::string& name) const {
-    int n = 0;
-    for (auto& h : heard) n += h.first == name;
-    return n;
-  }
-  // Game time of the nth (1-based) event of that name; -1 when there is none.
-  double TimeOf(const std::string& name, int nth) const {
-    for (auto& h : heard)
-      if (h.first == name && --nth == 0) return h.second;
-    return -1;
-  }
-  std::vector<std::pair<std::string, double>> heard;
-};
-
-int CountOf(const std::vector<std::string>& names, const std::string& name) {
-  return int(std::count(names.begin(), names.end(), name));
-}
-
-class ElephantTest : public ::testing::Test {
+class ElephantTest : public patient_test::PatientTest {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
+  ElephantTest() : PatientTest("elephant") {}
 
   void SetUp() override {
-    const patient_test::PatientStage stage = patient_test::PreparePatientStage(rt, "elephant");
-    camera = stage.camera;
-    page = stage.page;
-    bus = SceneObject::Create("BusLog")->Add<BusLog>();
-    for (const char* e : {"FinishStep", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "IvoryIlluminatorEnd",
-                          "DrawIvoryEnd", "HideGuide", "DrawEnd", "WaterAbsorptionWorkOver"})
+    PatientTest::SetUp();
+    for (const char* e : {"BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "IvoryIlluminatorEnd", "DrawIvoryEnd",
+                          "HideGuide", "DrawEnd", "WaterAbsorptionWorkOver"})
       bus->Listen(e);
     bus->ListenInt("TipsStep2GlowNoAudio");
-    game::AudioManager::Instance();
-
-    auto op = game::AssetLoader::InstantiateAsync("elephantPatient", page);
-    ASSERT_TRUE(op->succeeded()) << op->error();
-    patient = op->object();
-    ASSERT_NE(patient, nullptr);
-    ctrl = patient->Get<game::ElephantPatientCtrl>();
+    ctrl = PlacePatient<game::ElephantPatientCtrl>();
     ASSERT_NE(ctrl, nullptr);
-    play = std::make_unique<game::autoplay::PatientPlay>(rt, patient);
-    Frame();
   }
-
-  void TearDown() override {
-    patient_test::ClearPatientStage();
-  }
-
-  void BeginStep(int n) {
-    game::Msg::Send("ClosePatientMask");
-    game::Msg::Send("BeginStep", n);
-  }
-  SceneObject* Find(const std::string& path) const {
-    SceneObject* o = patient->FindPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
-  void Frame() { rt.Step(kFrame); }
-  // Plays step n with the demo's play script, through the runtime's pointer,
-  // until the patient has sent its nth "FinishStep"; `watch` runs every frame.
-  void PlayStep(
-      int n, const std::function<void()>& watch = [] {}) {
-    RoutineHandle script = bus->StartRoutine(game::PlayElephant(*play, n));
-    const double end = now() + 40;
-    while (bus->Count("FinishStep") < n && now() < end) {
-      Frame();
-      watch();
-    }
-    ASSERT_EQ(bus->Count("FinishStep"), n) << "step " << n << " did not finish";
-    // The last touch may end the step a few frames before the script has
-    // lifted the finger.
-    for (int i = 0; i < 60 && script.running(); ++i) Frame();
-    EXPECT_FALSE(script.running()) << "the script of step " << n << " ends with the step";
-    EXPECT_FALSE(rt.pointer().held()) << "the finger is lifted after step " << n;
-  }
-  void Run(double seconds) {
-    const double end = now() + seconds - 1e-6;
-    while (now() < end) Frame();
-  }
-  double now() const { return rt.time().time; }
 
   // Moves `tool` so that the centre of `collider`'s shape (its own, or a
   // child's) rests on `target`'s world position; a few passes, since the
@@ -175,20 +71,12 @@ class ElephantTest : public ::testing::Test {
     }
   }
 
-  Runtime rt;
-  UiSystem ui{rt};
-  SoundStartRecorder sounds;
-  Camera* camera = nullptr;
-  SceneObject* page = nullptr;
-  BusLog* bus = nullptr;
-  SceneObject* patient = nullptr;
   game::ElephantPatientCtrl* ctrl = nullptr;
-  std::unique_ptr<game::autoplay::PatientPlay> play;
 };
 
 TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   Run(1.2);
-  EXPECT_EQ(CountOf(sounds.names(), "elephant_remove tartar"), 1);
+  EXPECT_EQ(SoundCount("elephant_remove tartar"), 1);
 
   // Step 1: the drill held on each of the ten lumps until it crumbles.
   BeginStep(1);
@@ -197,9 +85,9 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   EXPECT_TRUE(Find(Lump(1) + "/Guide")->activeSelf());
   Run(2.5);
   EXPECT_FALSE(ctrl->isStopPlayGuide) << "the idle glow is on 2 s after the drill shows";
-  EXPECT_EQ(bus->Count("TipsStep2GlowNoAudio:2"), 1) << "one flash as the drill shows";
+  EXPECT_EQ(bus->Count("TipsStep2GlowNoAudio", 2), 1) << "one flash as the drill shows";
   Run(3.0);
-  EXPECT_EQ(bus->Count("TipsStep2GlowNoAudio:2"), 2) << "and one after 3 s without a touch";
+  EXPECT_EQ(bus->Count("TipsStep2GlowNoAudio", 2), 2) << "and one after 3 s without a touch";
   PlayStep(1, [&] {
     if (ctrl->bigTartarCount == 9) EXPECT_EQ(bus->Count("FinishStep"), 0) << "the ninth lump does not end step 1";
   });
@@ -207,11 +95,11 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   EXPECT_EQ(bus->Count("BigTriggerCtrlElephant"), 10);
   for (int i = 1; i <= 10; ++i) EXPECT_FALSE(Find(Lump(i) + "/Hit")->activeSelf()) << "lump " << i;
   EXPECT_FALSE(Drill()->activeSelf());
-  EXPECT_GT(CountOf(sounds.names(), "drilling"), 0) << "the drill sounds while it is dragged";
+  EXPECT_GT(SoundCount("drilling"), 0) << "the drill sounds while it is dragged";
   EXPECT_TRUE(ctrl->isStopPlayGuide);
   EXPECT_TRUE(Find("MouthCavity/StepTwo/SmallTartar1")->activeSelf()) << "a lump leaves its flake";
   Run(0.6);
-  EXPECT_EQ(CountOf(sounds.names(), "elephant_wash flakes"), 1);
+  EXPECT_EQ(SoundCount("elephant_wash flakes"), 1);
 
   // Step 2: the jet washes eight flakes, the water rising a slice each; then
   // the suction, dragged onto the water, sucks it up by itself.
@@ -242,7 +130,7 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
       EXPECT_TRUE(water->object()->Get<BoxCollider>()->enabled());
       EXPECT_EQ(Find("MouthCavity/Zones/RushTriggerRight")->rect().localPosition(), glm::vec3(220, 0, 0));
       EXPECT_EQ(Find("MouthCavity/Zones/RushTriggerLeft")->rect().localPosition(), glm::vec3(-220, 0, 0));
-      EXPECT_EQ(CountOf(sounds.names(), "mommyfinko_water out"), 1);
+      EXPECT_EQ(SoundCount("mommyfinko_water out"), 1);
       EXPECT_EQ(Find("HandTip")->Get<game::HandTip>()->tipType, game::HandTipType::SameDraw) << "the suction's hint";
       EXPECT_EQ(bus->Count("FinishStep"), 1) << "the suction ends step 2, not the last flake";
     }
@@ -258,8 +146,8 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
     }
   });
   EXPECT_TRUE(sprayed) << "the jet sprays while it is held";
-  EXPECT_GT(CountOf(sounds.names(), "squirt"), 0);
-  EXPECT_EQ(CountOf(sounds.names(), "absorbing water"), 1);
+  EXPECT_GT(SoundCount("squirt"), 0);
+  EXPECT_EQ(SoundCount("absorbing water"), 1);
   ASSERT_EQ(slices.size(), 8u);
   for (int i = 1; i <= 8; ++i) {
     EXPECT_FLOAT_EQ(slices[size_t(i - 1)].first, 2.f + 0.25f * float(i - 1)) << "flake " << i;
@@ -273,7 +161,7 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   EXPECT_FALSE(Find("AbsorbMachine")->activeSelf());
   EXPECT_FALSE(water->object()->activeSelf()) << "the water is gone";
   Run(1.6);
-  EXPECT_EQ(CountOf(sounds.names(), "elephant_cover teeth"), 1);
+  EXPECT_EQ(SoundCount("elephant_cover teeth"), 1);
 
   // Step 3: the pen paints the four teeth groups, the view changes to the
   // whole elephant, then the pen paints the two tusks.
@@ -299,7 +187,7 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
     }
   });
   EXPECT_EQ(bus->Count("DrawEnd"), 6) << "six masks erased through the pen";
-  EXPECT_GT(CountOf(sounds.names(), "apply gel"), 0) << "a tip over its mask while the pen is held";
+  EXPECT_GT(SoundCount("apply gel"), 0) << "a tip over its mask while the pen is held";
   EXPECT_NEAR(wholeShownAt - fourthAt, 2.0, 0.05) << "the whole elephant 2 s after the fourth mask";
   for (int i = 1; i <= 4; ++i)
     EXPECT_FALSE(Find("MouthCavity/StepThree/GelMask" + std::to_string(i))->activeSelf()) << "mask " << i;
@@ -314,7 +202,7 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   EXPECT_FALSE(Find("DrawPen")->activeSelf());
   EXPECT_FALSE(Find("MouthCavity/Zones/RushTriggerLeft")->activeSelf());
   Run(0.6);
-  EXPECT_EQ(CountOf(sounds.names(), "elephant_lasers vibrant"), 1);
+  EXPECT_EQ(SoundCount("elephant_lasers vibrant"), 1);
 
   // Step 4: the light shone on both tusks.
   BeginStep(4);
@@ -325,8 +213,8 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   EXPECT_EQ(bus->Count("FinishStep"), 4);
   EXPECT_TRUE(Find("ElephantBg/ElephantTrans/FinishEnd")->activeSelf());
   EXPECT_FALSE(Find("RayMachine")->activeSelf());
-  EXPECT_GT(CountOf(sounds.names(), "harden light"), 0) << "the light switched on by the press";
-  EXPECT_NEAR(bus->TimeOf("FinishStep", 4) - bus->TimeOf("IvoryIlluminatorEnd", 2), 1.5, 0.02)
+  EXPECT_GT(SoundCount("harden light"), 0) << "the light switched on by the press";
+  EXPECT_NEAR(bus->TimeOf("FinishStep", 3) - bus->TimeOf("IvoryIlluminatorEnd", 1), 1.5, 0.02)
       << "1.5 s after the sparkle";
   Run(1.0);
   EXPECT_EQ(bus->Count("FinishStep"), 4);
