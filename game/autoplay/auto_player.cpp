@@ -344,6 +344,10 @@ engine::Routine AutoPlayer::TreatStep(const std::string& patient, int step) {
   TreatmentRoomPage* room = ShownTreatmentRoom();
   engine::SceneObject* placed = room ? room->currentPatient.get() : nullptr;
   PatientPlay play(Rt(), placed);
+  if (!settings_.screenshotDir.empty())
+    play.SetPictureTaker([this, patient](const std::string& label) {
+      screenshotRequest_ = (std::filesystem::path(settings_.screenshotDir) / (patient + "_" + label + ".png")).string();
+    });
   engine::RoutineHandle script = StartRoutine(FindPatientPlay(patient)(play, step));
   const double end = Rt().time().time + settings_.stepLimit;
   while (finishSteps_ == finishedBefore) {

@@ -80,6 +80,15 @@ class PatientPlay {
   engine::SceneObject* patient() const { return patient_; }
   double now() const { return runtime_.time().time; }
 
+  // Asks for a picture of the screen as it is now, named after the patient
+  // and `label` ("flytrap_microphone.png"), when the demo takes pictures;
+  // nothing otherwise (in tests, or without a picture folder).
+  void Picture(const std::string& label) const {
+    if (picture_) picture_(label);
+  }
+  // Set by the demo: takes the picture requests.
+  void SetPictureTaker(std::function<void(const std::string& label)> take) { picture_ = std::move(take); }
+
   // An object by path below the patient's root ("StepOne/Garbage1"), or,
   // for a single name, the first object of that name anywhere below it.
   engine::SceneObject* Find(const std::string& path) const;
@@ -151,6 +160,7 @@ class PatientPlay {
   engine::Runtime& runtime_;
   Finger finger_;
   engine::SceneObject* patient_;
+  std::function<void(const std::string&)> picture_;
 };
 
 // A play script: plays step `step` (1-based) of the patient.

@@ -14,11 +14,12 @@ constexpr float kTapLock = 0.6f;
 
 engine::Routine TakeXRay(PatientPlay& play) {
   FlytrapCtrl* ctrl = play.patient()->Get<FlytrapCtrl>();
-  for (const engine::Ref<engine::SceneObject>& b : ctrl->step1BtnList) {
-    engine::Ref<engine::SceneObject> button = b;
+  for (size_t i = 0; i < ctrl->step1BtnList.size(); ++i) {
+    engine::Ref<engine::SceneObject> button = ctrl->step1BtnList[i];
     co_await play.WaitFor([&] { return !button || PatientPlay::Shown(button.get()); }, 15);
     if (!PatientPlay::Shown(button.get())) continue;
     co_await engine::WaitSeconds{0.5f};
+    play.Picture("xray_button" + std::to_string(i + 1));
     co_await play.finger().Tap(play.ScreenOf(*button));
     co_await engine::WaitSeconds{kTapLock};
   }
@@ -32,6 +33,7 @@ engine::Routine KnockJawHome(PatientPlay& play) {
     co_await play.WaitFor([&] { return ctrl->hammerReady(); }, 15);
     if (!ctrl->hammerReady()) co_return;
     co_await engine::WaitSeconds{0.3f};
+    if (ctrl->ClickHammerCount == 0) play.Picture("hammer");
     // Where the hint points for this tap, else anywhere on the hammer's picture.
     const int n = ctrl->ClickHammerCount;
     engine::SceneObject* at = n < int(ctrl->hammerPosList.size()) ? ctrl->hammerPosList[n].get() : nullptr;
@@ -43,7 +45,15 @@ engine::Routine KnockJawHome(PatientPlay& play) {
 
 engine::Routine ChooseTherapy(PatientPlay& play) {
   // The two wrong ones first: each plays its scene and brings the tray back.
-  for (const char* cell : {"cell2", "cell3", "cell1"}) co_await play.PickTrayItem(cell, 30);
+  struct Choice {
+    const char* cell;
+    const char* picture;
+  };
+  for (Choice c : {Choice{"cell2", "microphone"}, Choice{"cell3", "song"}, Choice{"cell1", "red_light"}}) {
+    co_await play.PickTrayItem(c.cell, 30);
+    co_await engine::WaitSeconds{4.5f};  // well into its scene
+    play.Picture(c.picture);
+  }
 }
 
 engine::Routine PlayFlytrap(PatientPlay& play, int step) {
