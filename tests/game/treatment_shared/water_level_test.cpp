@@ -22,7 +22,7 @@ namespace {
 using engine::SceneObject;
 using game::WaterLevel;
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrameTime = 1.f / 60.f;
 constexpr float kBigLength = 4.f;  // the "big" animation of patients/elephant/water.json
 
 class WaterLevelTest : public ::testing::Test {
@@ -51,9 +51,9 @@ class WaterLevelTest : public ::testing::Test {
   }
   // Frames until the water stands at its target; false after `limit` seconds.
   bool RunUntilArrived(WaterLevel* level, double limit = 6) {
-    for (double t = 0; t < limit; t += kFrame) {
+    for (double t = 0; t < limit; t += kFrameTime) {
       if (level->arrived()) return true;
-      rt.Step(kFrame);
+      rt.Step(kFrameTime);
     }
     return level->arrived();
   }
@@ -83,7 +83,7 @@ TEST_F(WaterLevelTest, EachJetRaisesTheWaterOnePartAndTheLastReachesTheFullLengt
       ASSERT_TRUE(RunUntilArrived(level)) << "part " << k << " never arrives";
       EXPECT_NEAR(level->level(), targets[i][k - 1], 1e-4f) << "stands at its target, no frame past it";
       // Paused there until the next piece.
-      for (int f = 0; f < 20; ++f) rt.Step(kFrame);
+      for (int f = 0; f < 20; ++f) rt.Step(kFrameTime);
       EXPECT_NEAR(level->level(), targets[i][k - 1], 1e-4f) << "part " << k;
     }
     EXPECT_EQ(level->Target(n), kBigLength) << "exactly the full length";
@@ -118,12 +118,12 @@ TEST_F(WaterLevelTest, LevelsAtTheAnimationsEndStillArrive) {
   // The jet leaves a piece half way: the water stops, and goes on after.
   WaterLevel* held = Water(2);
   held->RiseOnePart();
-  for (int f = 0; f < 30; ++f) rt.Step(kFrame);
+  for (int f = 0; f < 30; ++f) rt.Step(kFrameTime);
   held->Hold();
   const float stopped = held->level();
   EXPECT_GT(stopped, 0.3f);
   EXPECT_LT(stopped, 1.f);
-  for (int f = 0; f < 60; ++f) rt.Step(kFrame);
+  for (int f = 0; f < 60; ++f) rt.Step(kFrameTime);
   EXPECT_FLOAT_EQ(held->level(), stopped);
   EXPECT_FALSE(held->arrived());
   held->Resume();
