@@ -518,7 +518,7 @@ def storyboard():
     L.append(jaw_layer(0, 1.25, 9.8, sprite="xray_jaw.svg", extra={"fadeIn": 1.0}))
     L.append(prop("xray_scan.svg", 640, 600, 30, 1.75, 4.0, motions=[{"kind": "slide", "offset": [0, 0.8], "period": 2.2}]))
     # 4.0 (first button): the viewfinder is on the head; the tap takes the shot
-    L.append(prop("xray_finder.svg", 640, 330, 560, 4.0, 4.5))
+    L.append(prop("xray_finder.svg", 640, 330, 560, 4.0, 6.5))
     L.append({"color": "#ffffff", "cover": True, "at": [0.5, 0.5], "height": 1.0, "from": 4.1, "to": 4.5, "fadeOut": 0.35})
     L.append(sheet("xray_head.svg", XHEAD_BOX, 4.1, 9.8))
     L.append(jaw_layer(0, 4.1, 9.8, sprite="xray_jaw.svg"))
@@ -552,13 +552,14 @@ def storyboard():
         L.append(prop("hammer.svg", bx + 120, by - 20, 290, start + 0.3, knock + 0.25, rotation=DOWN))
         L.append(prop("bonk.svg", bx, by, 150, knock, knock + 0.4, fadeOut=0.2, motions=[{"kind": "grow", "period": 0.15}]))
         last = i == len(TAPS) - 1
-        L.append(jaw_layer(after, knock, 20.5 if last else end,
+        L.append(jaw_layer(after, knock, end,
                            motions=[{"kind": "shake", "amount": 0.012, "period": 0.08, "from": knock, "to": knock + 0.3}]))
-        if last:
-            L.append(hammer_at(after, knock + 0.25, 19.6, RAISED, fadeOut=0.4))
-        else:
-            L.append(hammer_at(after, knock + 0.25, end, RAISED))
-    # 19 - 20.5 the last push; at 20.5 the jaw clicks home.
+        L.append(hammer_at(after, knock + 0.25, end, RAISED))
+    # 19 - 20.5 the hammer is gone, the jaw wobbles and slides home; at 20.5 it clicks.
+    left = 1 - JAW_STATES[len(TAPS)]
+    L.append(jaw_layer(1, TAPS[-1][1], 20.5, motions=[
+        {"kind": "shake", "amount": 0.006, "period": 0.12},
+        {"kind": "slide", "offset": [round(JAW_OUT[0] * left / W, 4), round(-JAW_OUT[1] * left / H, 4)], "period": 1.5}]))
     L.append(prop("click.svg", 930, 360, 180, 20.5, 21.2, fadeOut=0.3, motions=[{"kind": "grow", "period": 0.2}, {"kind": "spin", "period": 2.0}]))
     L.append(prop("click.svg", 350, 360, 140, 20.5, 21.2, fadeOut=0.3, motions=[{"kind": "grow", "period": 0.2}]))
     # The jaw home from 20.5 on; it drops open to the beat while the flytrap sings.
