@@ -67,9 +67,10 @@ void FlytrapCtrl::OnStepOnePause() {
     EndStepOne();
     return;
   }
-  if (n == 0)
+  if (n == 0) {
     if (HandTip* tip = handTip.get()) tip->ShowHandTipClick(tip->object()->rect().localPosition(), 0.f, 1.f, true);
-  if (n < int(step1BtnList.size())) {
+  }
+  if (n < int(step1BtnList.size()) && step1BtnList[n]) {
     SetShown(step1BtnList[n], true);
     shownButton_ = n;
   } else {
