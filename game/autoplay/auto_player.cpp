@@ -345,8 +345,9 @@ engine::Routine AutoPlayer::TreatStep(const std::string& patient, int step) {
   engine::SceneObject* placed = room ? room->currentPatient.get() : nullptr;
   PatientPlay play(Rt(), placed);
   if (!settings_.screenshotDir.empty())
-    play.SetPictureTaker([this, patient](const std::string& label) {
-      screenshotRequest_ = (std::filesystem::path(settings_.screenshotDir) / (patient + "_" + label + ".png")).string();
+    play.SetPictureTaker([this, dir = settings_.screenshotDir,
+                          stem = patient + "_step" + std::to_string(step)](const std::string& label) {
+      screenshotRequest_ = (std::filesystem::path(dir) / (stem + "_" + label + ".png")).string();
     });
   engine::RoutineHandle script = StartRoutine(FindPatientPlay(patient)(play, step));
   const double end = Rt().time().time + settings_.stepLimit;

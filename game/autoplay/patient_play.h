@@ -80,15 +80,6 @@ class PatientPlay {
   engine::SceneObject* patient() const { return patient_; }
   double now() const { return runtime_.time().time; }
 
-  // Asks for a picture of the screen as it is now, named after the patient
-  // and `label` ("flytrap_microphone.png"), when the demo takes pictures;
-  // nothing otherwise (in tests, or without a picture folder).
-  void Picture(const std::string& label) const {
-    if (picture_) picture_(label);
-  }
-  // Set by the demo: takes the picture requests.
-  void SetPictureTaker(std::function<void(const std::string& label)> take) { picture_ = std::move(take); }
-
   // An object by path below the patient's root ("StepOne/Garbage1"), or,
   // for a single name, the first object of that name anywhere below it.
   engine::SceneObject* Find(const std::string& path) const;
@@ -155,6 +146,16 @@ class PatientPlay {
   // `seconds` in all. After a wrong choice a patient brings the tray back;
   // the next call waits for it. A choice that never comes is logged.
   engine::Routine PickTrayItem(std::string name, float seconds = 20);
+
+  // Asks for a picture of the screen as it is now, "<patient>_step<n>_<label>.png"
+  // beside the pictures of the steps' starts, when the demo writes pictures
+  // (--screenshot-dir); nothing otherwise. For the moments a step's start
+  // doesn't show (a wrong choice's scene, say).
+  void Picture(const std::string& label) const {
+    if (picture_) picture_(label);
+  }
+  // Set by the demo: where Picture's requests go.
+  void SetPictureTaker(std::function<void(const std::string& label)> take) { picture_ = std::move(take); }
 
  private:
   engine::Runtime& runtime_;

@@ -39,7 +39,7 @@ class AutoPlayTest : public GameScenario {
     for (const char* e :
          {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
           "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
-          "IvoryIlluminatorEnd", "Pause", "ClickHammer", "MoveCellIn"})
+          "IvoryIlluminatorEnd", "MoveCellIn", "Pause", "ClickHammer"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -115,6 +115,12 @@ const Treatment kTreatments[] = {
      {{"FinishStep", 3}, {"Pause", 2}, {"ClickHammer", 5}, {"MoveCellIn", 3}},
      {"fly trap_put jaw", "one hit", "hammer half", "fly trap_jaw back", "chin swollen", "fly trap_treat chin",
       "microphone choice", "sing song choice", "that's warm", "sing to heart's content"}},
+    {"seal",
+     3,
+     // both tusks in the bowl; the tray comes in for step 3, and again after the ice cream
+     {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}, {"MoveCellIn", 2}},
+     {"walrus_pull tusks", "bone blink", "teeth pulled", "walrus_put tusks", "chew ice cream", "tusk chosen put",
+      "walrus_tusks again", "wohohoho"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};

@@ -19,7 +19,7 @@ engine::Routine TakeXRay(PatientPlay& play) {
     co_await play.WaitFor([&] { return !button || PatientPlay::Shown(button.get()); }, 15);
     if (!PatientPlay::Shown(button.get())) continue;
     co_await engine::WaitSeconds{0.5f};
-    play.Picture("xray_button" + std::to_string(i + 1));
+    play.Picture("button" + std::to_string(i + 1));
     co_await play.finger().Tap(play.ScreenOf(*button));
     co_await engine::WaitSeconds{kTapLock};
   }

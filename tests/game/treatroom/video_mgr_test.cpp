@@ -218,3 +218,28 @@ TEST_F(VideoMgrTest, StopDisarmsAndStopsThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VideoMgrTest, AwayFromTheAppPlayingVideosPauseAndPlayOnWhenBack) {
+  player->Play();
+  VideoPlayer* paused = engine::SceneObject::Create("paused video")->Add<VideoPlayer>();
+  paused->SetUrl(treatroom_test::TwoSecondClip());
+  paused->Prepare();
+  ASSERT_TRUE(FramesUntil([&] { return player->isPlaying() && paused->isPrepared(); }));
+  for (int i = 0; i < 10; ++i) Frame();
+  const double at = player->time();
+  rt.NotifyPause(true);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(player->time(), at);
+  rt.NotifyPause(false);
+  EXPECT_TRUE(player->isPlaying()) << "plays on from where it was";
+  EXPECT_FALSE(paused->isPlaying()) << "a video paused before stays paused";
+  rt.NotifyFocus(false);
+  EXPECT_FALSE(player->isPlaying()) << "losing the focus pauses it too";
+  rt.NotifyFocus(true);
+  EXPECT_TRUE(player->isPlaying());
+}
+
+}  // namespace

@@ -11,10 +11,12 @@
 
 #include "engine/video/video_decoder.h"
 #include "game/patients/flytrap/flytrap_ctrl.h"
+#include "game/patients/seal/seal_patient_ctrl.h"
 
 namespace {
 
 using game::FlytrapCtrl;
+using game::SealPatientCtrl;
 
 struct VideoPatient {
   std::string patient;
@@ -34,6 +36,12 @@ const VideoPatient kVideoPatients[] = {
      {FlytrapCtrl::kOpeningLoop.to, FlytrapCtrl::kWaitingLoop.to, FlytrapCtrl::kHammerSetUp.to,
       FlytrapCtrl::kJawBackTime, FlytrapCtrl::kChinSwollenTime, FlytrapCtrl::kChinPause, FlytrapCtrl::kChoiceAgain,
       FlytrapCtrl::kSong.to, FlytrapCtrl::kMicrophone.to, FlytrapCtrl::kRedLight.to}},
+    {"seal",
+     "SealPatientCtrl",
+     "videoName",
+     {"step1PauseTimeList"},
+     {SealPatientCtrl::kOpeningLoopEnd, SealPatientCtrl::kWaitLoopTo, SealPatientCtrl::kExtractionTime,
+      SealPatientCtrl::kIceCreamTo, SealPatientCtrl::kNewTusksTo}},
 };
 
 class VideoTimesTest : public ::testing::TestWithParam<VideoPatient> {};

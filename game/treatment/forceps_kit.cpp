@@ -1,4 +1,4 @@
-#include "game/patients/daddyFinko/forceps_kit.h"
+#include "game/treatment/forceps_kit.h"
 
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
