@@ -115,6 +115,12 @@ const Treatment kTreatments[] = {
      {{"FinishStep", 3}, {"Pause", 2}, {"ClickHammer", 5}, {"MoveCellIn", 3}},
      {"fly trap_put jaw", "one hit", "hammer half", "fly trap_jaw back", "chin swollen", "fly trap_treat chin",
       "microphone choice", "sing song choice", "that's warm", "sing to heart's content"}},
+    {"grandmaFinko",
+     2,
+     // the tray comes in with step 2 and once more after the jewelled set (wrong); the plain set is right
+     {{"FinishStep", 2}, {"MoveCellIn", 2}},
+     {"grandma_let's x-ray", "grandma_give dentures", "grandma_which denture", "jewel teeth", "wrong",
+      "correct choose"}},
     {"seal",
      3,
      // both tusks in the bowl; the tray comes in for step 3, and again after the ice cream

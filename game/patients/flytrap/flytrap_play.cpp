@@ -29,8 +29,9 @@ engine::Routine KnockJawHome(PatientPlay& play) {
   FlytrapCtrl* ctrl = play.patient()->Get<FlytrapCtrl>();
   engine::SceneObject* hammer = play.Find("StepTwo/Hammer");
   const int taps = int(ctrl->step2PauseTimeList.size());
-  while (ctrl->ClickHammerCount < taps) {
-    co_await play.WaitFor([&] { return ctrl->hammerReady(); }, 15);
+  for (;;) {
+    // After the last tap's piece the hammer goes: the step ends with the chin.
+    co_await play.WaitFor([&] { return ctrl->hammerReady() || ctrl->ClickHammerCount >= taps; }, 15);
     if (!ctrl->hammerReady()) co_return;
     co_await engine::WaitSeconds{0.3f};
     if (ctrl->ClickHammerCount == 0) play.Picture("hammer");

@@ -1,7 +1,6 @@
 // The flytrap treated through touches on its treatment video: the x-ray's
 // buttons, the hammer taps and their cues, the three therapies in every
 // order, a tool taken early and the patient leaving mid-segment.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,22 +150,15 @@ TEST_F(FlytrapTest, EveryHammerTapPlaysOnePieceAndTheChinEndsTheStep) {
   EXPECT_GE(SoundCount("fly trap_treat chin"), 1);
 }
 
-// Every order of choices: the wrong ones play their scene and bring the tray
-// back with the video waiting at 28.5 s; the red light ends the treatment
-// once, at 55 s, with the video playing on.
-struct ChoiceCase {
-  std::string name;
-  std::vector<std::string> cells;
-};
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
-
-class FlytrapChoiceTest : public FlytrapTest, public ::testing::WithParamInterface<ChoiceCase> {};
-
-TEST_P(FlytrapChoiceTest, WrongChoicesComeBackAndTheRedLightEndsOnce) {
+// The choices in every order are in the video patients' table
+// (choice_sequences_test.cpp); here what each scene shows: the microphone's
+// and the song's scenes play from their start to their end, then the video
+// waits at the question; the red light's voices, and nothing after it.
+TEST_F(FlytrapTest, EachTherapyPlaysItsOwnSceneOnce) {
   PlayStepOne();
   PlayStepTwo();
   BeginStep(3);
-  const std::vector<std::string>& cells = GetParam().cells;
+  const std::vector<std::string> cells = {"cell2", "cell3", "cell1"};
   int wrong = 0;
   for (const std::string& cell : cells) {
     Run(0.5);
@@ -175,40 +167,45 @@ TEST_P(FlytrapChoiceTest, WrongChoicesComeBackAndTheRedLightEndsOnce) {
     Choose(cell);  // a second selection while the scene plays is ignored
     if (cell == "cell1") {
       ASSERT_TRUE(RunUntil([&] { return bus->Count("FinishStep") == 3; }, 12));
-      EXPECT_NEAR(VideoTime(), FlytrapCtrl::kRedLight.to, 0.05);
+      EXPECT_NEAR(now() - chosen, FlytrapCtrl::kRedLight.to - FlytrapCtrl::kRedLight.from, 0.1);
       continue;
     }
     ++wrong;
     ASSERT_TRUE(RunUntil([&] { return bus->Count("MoveCellIn") == wrong; }, 12)) << cell;
-    // The scene of that choice played from its start to its end.
     const FlytrapCtrl::Span scene = cell == "cell2" ? FlytrapCtrl::kMicrophone : FlytrapCtrl::kSong;
     EXPECT_NEAR(bus->TimeOf("MoveCellIn", wrong - 1) - chosen, scene.to - scene.from, 0.1) << cell;
     Frame();
     EXPECT_NEAR(VideoTime(), FlytrapCtrl::kChoiceAgain, 0.01) << "waiting for the next choice after " << cell;
     EXPECT_TRUE(Paused());
-    EXPECT_EQ(bus->Count("FinishStep"), 2);
   }
   Run(1);
   EXPECT_GT(VideoTime(), FlytrapCtrl::kRedLight.to) << "the video plays on";
   EXPECT_FALSE(Paused());
   Choose("cell2");  // nothing after the treatment has ended
   Run(10);
-  EXPECT_EQ(bus->Count("FinishStep"), 3) << "one per step";
+  EXPECT_EQ(bus->Count("FinishStep"), 3);
   EXPECT_EQ(bus->Count("MoveCellIn"), wrong);
-  EXPECT_EQ(SoundCount("microphone choice"), int(std::count(cells.begin(), cells.end(), "cell2")));
-  EXPECT_EQ(SoundCount("sing song choice"), int(std::count(cells.begin(), cells.end(), "cell3")));
-  EXPECT_EQ(SoundCount("that's warm"), 1);
-  EXPECT_EQ(SoundCount("therapy device"), 1);
-  EXPECT_EQ(SoundCount("here it is red light device"), 1);
-  EXPECT_EQ(SoundCount("sing to heart's content"), 1);
+  EXPECT_EQ(SoundCount("microphone choice"), 1);
+  EXPECT_EQ(SoundCount("sing song choice"), 1);
+  for (const char* line : {"that's warm", "therapy device", "here it is red light device", "sing to heart's content"})
+    EXPECT_EQ(SoundCount(line), 1) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, FlytrapChoiceTest,
-                         ::testing::Values(ChoiceCase{"RightFirst", {"cell1"}},
-                                           ChoiceCase{"MicrophoneThenRight", {"cell2", "cell1"}},
-                                           ChoiceCase{"SongThenRight", {"cell3", "cell1"}},
-                                           ChoiceCase{"BothWrongThenRight", {"cell2", "cell3", "cell1"}}),
-                         [](const auto& info) { return info.param.name; });
+// The prefab's pause points fit the controller's fixed scenes: the x-ray
+// ends where its waiting loop starts, the taps lie between the hammer's
+// set-up and the jaw clicking home, a button or a hint for each.
+TEST_F(FlytrapTest, ThePausePointsFitTheFixedScenes) {
+  const std::vector<float>& xray = ctrl->step1PauseTimeList;
+  const std::vector<float>& hammer = ctrl->step2PauseTimeList;
+  ASSERT_FALSE(xray.empty());
+  ASSERT_FALSE(hammer.empty());
+  EXPECT_GT(xray.front(), FlytrapCtrl::kOpeningLoop.to);
+  EXPECT_FLOAT_EQ(xray.back(), FlytrapCtrl::kWaitingLoop.from);
+  EXPECT_GT(hammer.front(), FlytrapCtrl::kHammerSetUp.to);
+  EXPECT_LT(hammer.back(), FlytrapCtrl::kJawBackTime);
+  EXPECT_EQ(ctrl->step1BtnList.size() + 1, xray.size()) << "a button at every pause point but the last";
+  EXPECT_EQ(ctrl->hammerPosList.size(), hammer.size()) << "a hint for every tap";
+}
 
 // A choice within 3 s of the step cancels the question; a later one doesn't.
 TEST_F(FlytrapTest, AQuickChoiceCancelsTheQuestion) {
