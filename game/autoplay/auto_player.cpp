@@ -7,15 +7,15 @@
 #include <map>
 
 #include "engine/core/log.h"
-#include "game/app/custom_btn_event.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/play_patient_video_page.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/treatment_room_page.h"
 #include "game/sound/audio_manager.h"
+#include "game/ui/custom_btn_event.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 
 namespace game::autoplay {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/audio/sound_mixer.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
 #include "game/autoplay/auto_player.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/game_mgr.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace scenario_test {
@@ -39,7 +39,8 @@ class AutoPlayTest : public GameScenario {
     for (const char* e :
          {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
           "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
-          "IvoryIlluminatorEnd", "MoveCellIn", "Pause", "ClickHammer"})
+          "IvoryIlluminatorEnd", "MoveCellIn", "SisterDentalDrillUseSucceed", "OralIrrigatorFinish",
+          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed", "Pause", "ClickHammer"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -127,6 +128,17 @@ const Treatment kTreatments[] = {
      {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}, {"MoveCellIn", 2}},
      {"walrus_pull tusks", "bone blink", "teeth pulled", "walrus_put tusks", "chew ice cream", "tusk chosen put",
       "walrus_tusks again", "wohohoho"}},
+    {"sisterFinko",
+     4,
+     // both teeth drilled, washed once, the water sucked up, both filled and hardened
+     {{"FinishStep", 4},
+      {"SisterDentalDrillUseSucceed", 2},
+      {"OralIrrigatorFinish", 1},
+      {"WaterAbsorptionWorkOver", 1},
+      {"SisterResinFillerSucceed", 2},
+      {"SisterPhotocuringMachineSucceed", 2}},
+     {"sisterfinko_pointy drill", "sisterfinko_let's away", "sisterfinko_let's put", "sisterfinko_let's harden",
+      "germ killed", "filling hole", "bibibi light"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};

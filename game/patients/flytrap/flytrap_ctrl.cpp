@@ -3,10 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/patients/flytrap/flytrap_sound_names.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
 
 namespace game {
 

@@ -5,11 +5,11 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/wait_helper.h"
+#include "game/patients/seal/seal_sound_names.h"
+#include "game/base/wait_helper.h"
 
 namespace game {
 

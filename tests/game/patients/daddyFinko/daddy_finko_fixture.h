@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
 #include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
 #include "game/patients/daddyFinko/daddy_finko_ctrl.h"

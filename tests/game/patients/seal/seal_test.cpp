@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/patients/seal/seal_patient_ctrl.h"
 #include "game/video/video_mgr.h"
