@@ -7,18 +7,14 @@
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/patients/flytrap/flytrap_sound_names.h"
 #include "game/sound/audio_manager.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
 using Names = FlytrapSoundNames;
-using engine::Ref;
 using engine::SceneObject;
 
 namespace {
-
-void SetShown(const Ref<SceneObject>& o, bool shown) {
-  if (SceneObject* obj = o.get()) obj->SetActive(shown);
-}
 
 AudioManager* Audio() { return AudioManager::Instance(); }
 
