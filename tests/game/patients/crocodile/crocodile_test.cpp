@@ -298,6 +298,11 @@ TEST_F(CrocodileTest, EveryPadFollowsItsOwnPressWhateverTheLastOneDid) {
   MoveTo(World("StepTwo/Spot2"));
   Run(0.5);
   EXPECT_EQ(tool->rect().position(), laidAt);
+  // Nor does the spent tool dress another spot it is put on.
+  tool->rect().SetPosition(World("StepTwo/Spot2"));
+  Run(0.1);
+  EXPECT_TRUE(Find("StepTwo/Spot2")->Get<game::CottonColliderCtrl>()->isCollider);
+  tool->rect().SetPosition(laidAt);
   // ...and the next pad, offered while the finger is still down, waits at
   // the middle of the mouth for its own press.
   RunUntil([&] { return cotton->holdsPad(); }, 2);
