@@ -14,9 +14,7 @@
 #include "engine/physics/collider.h"
 #include "game/autoplay/patient_play.h"
 #include "game/patients/momFinko/mom_finko_tools.h"
-#include "game/treatment/drag.h"
 #include "game/treatment/gel_kit.h"
-#include "game/treatment/water_absorption_trigger.h"
 
 namespace game {
 
@@ -101,20 +99,7 @@ Routine PlayWashing(PatientPlay& play) {
 // --- Step 3: the suction tube into the water ----------------------------------------------
 
 Routine PlaySuction(PatientPlay& play) {
-  SceneObject* tube = play.Find("Suction");
-  SceneObject* water = play.Find("WaterRoot/water");
-  Ref<Drag> drag(tube ? tube->Get<Drag>() : nullptr);
-  Ref<WaterAbsorptionTrigger> mouth(tube ? tube->Get<WaterAbsorptionTrigger>() : nullptr);
-  Ref<engine::CircleCollider> mouthCollider(tube ? tube->Get<engine::CircleCollider>() : nullptr);
-  Ref<engine::BoxCollider> pool(water ? water->Get<engine::BoxCollider>() : nullptr);
-  if (!drag || !mouth || !mouthCollider || !pool) co_return;
-  co_await play.WaitFor([drag] { return !drag || drag->IsActiveAndEnabled(); }, 4);
-  if (!drag || !mouth || mouth->triggerLock || !drag->IsActiveAndEnabled()) co_return;
-  // Once it touches the water the tube leaves the finger and works by itself.
-  co_await play.BringPoint(
-      tube, [&play, mouthCollider] { return mouthCollider ? play.ScreenOfCollider(*mouthCollider) : glm::vec2(0); },
-      play.ScreenOfCollider(*pool), 4, 8, [mouth] { return !mouth || mouth->triggerLock; });
-  co_await play.finger().Release();
+  co_await play.SuckUpWater(play.Find("Suction"), play.Find("WaterRoot/water"), 4);
 }
 
 // --- Step 4: gel on every sore spot -------------------------------------------------------
