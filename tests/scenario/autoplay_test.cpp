@@ -40,7 +40,8 @@ class AutoPlayTest : public GameScenario {
          {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
           "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
           "IvoryIlluminatorEnd", "MoveCellIn", "SisterDentalDrillUseSucceed", "OralIrrigatorFinish",
-          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed", "Pause", "ClickHammer"})
+          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed", "Pause", "ClickHammer",
+          "TeetherMachineFinishListen", "OralIrrigatorFinishListen", "ShowGerm", "MomFinkoDentalFilerFinish"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -139,6 +140,17 @@ const Treatment kTreatments[] = {
       {"SisterPhotocuringMachineSucceed", 2}},
      {"sisterfinko_pointy drill", "sisterfinko_let's away", "sisterfinko_let's put", "sisterfinko_let's harden",
       "germ killed", "filling hole", "bibibi light"}},
+    {"momFinko",
+     4,
+     // four deposits ground, four flakes washed, the water sucked up, the germs shown and killed under gel
+     {{"FinishStep", 4},
+      {"TeetherMachineFinishListen", 4},
+      {"OralIrrigatorFinishListen", 4},
+      {"WaterAbsorptionWorkOver", 1},
+      {"ShowGerm", 1},
+      {"MomFinkoDentalFilerFinish", 1}},
+     {"mommyfinko_rid tartar", "mommyfinko_wash flake", "mommyfinko_water out", "mommyfinko_dental gel", "drilling",
+      "squirt", "germ killed"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};
