@@ -40,7 +40,7 @@ class AutoPlayTest : public GameScenario {
          {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
           "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
           "IvoryIlluminatorEnd", "MoveCellIn", "SisterDentalDrillUseSucceed", "OralIrrigatorFinish",
-          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed"})
+          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed", "SuccessInstallingTooth"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -132,6 +132,16 @@ const Treatment kTreatments[] = {
       {"SisterPhotocuringMachineSucceed", 2}},
      {"sisterfinko_pointy drill", "sisterfinko_let's away", "sisterfinko_let's put", "sisterfinko_let's harden",
       "germ killed", "filling hole", "bibibi light"}},
+    {"hippo",
+     4,
+     // both teeth drilled, washed once, the water sucked up, both caps on their own teeth
+     {{"FinishStep", 4},
+      {"SisterDentalDrillUseSucceed", 2},
+      {"OralIrrigatorFinish", 1},
+      {"WaterAbsorptionWorkOver", 1},
+      {"SuccessInstallingTooth", 2}},
+     {"hippo_let's remove", "hippo_wash flakes", "mommyfinko_water out", "orangealien_treat cavity",
+      "hippo_which shape", "tooth cap applied"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};
