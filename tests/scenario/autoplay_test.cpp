@@ -36,9 +36,10 @@ class AutoPlayTest : public GameScenario {
     engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
     o->KeepAcrossLoads();
     events = o->Add<EventCounter>();
-    for (const char* e : {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction",
-                          "OpenDentalForceps", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant",
-                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd"})
+    for (const char* e :
+         {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
+          "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
+          "IvoryIlluminatorEnd", "SuccessSyring", "GrandpaGumComplete", "GrandpaHammerComplete"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -107,6 +108,12 @@ const Treatment kTreatments[] = {
       {"IvoryIlluminatorEnd", 2}},
      {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
       "elephant_lasers vibrant"}},
+    {"grandpaFinko",
+     3,
+     // both injections, both gums drilled open, both implants hammered in
+     {{"FinishStep", 3}, {"SuccessSyring", 1}, {"GrandpaGumComplete", 2}, {"GrandpaHammerComplete", 2}},
+     {"grandpa_give injection", "grandpa_create holes", "grandpa_put teeth", "prick+push med", "drilling", "hammer",
+      "shining dlingling"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};

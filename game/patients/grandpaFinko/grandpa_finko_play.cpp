@@ -5,7 +5,8 @@
 //      target still waiting, and the finger lets go while the injection plays;
 //   2. the drill's tip is held on each gum until the gum is open (its stages
 //      follow each other on the same place);
-//   3. each hammer is tapped four times, a tap once the last one has played.
+//   3. each hammer is tapped four times where its hint shows, a tap once the
+//      last one has played.
 #include <string>
 
 #include "engine/physics/collider.h"
@@ -87,9 +88,10 @@ Routine PlayHammers(PatientPlay& play) {
     Ref<SceneObject> setup(play.Find(name));
     co_await play.WaitFor([setup] { return PatientPlay::Shown(setup.get()); }, 4);
     Ref<GrandpaHammerCtrl> hammer(setup ? setup->Get<GrandpaHammerCtrl>() : nullptr);
-    SceneObject* button = play.Find(std::string(name) + "/Button");
-    if (!hammer || !button) co_return;
-    const glm::vec2 at = play.ScreenOf(*button);
+    // The step's button lies over the whole mouth; the finger taps where the hint shows.
+    SceneObject* spot = play.Find(std::string(name) + "/GuidePos");
+    if (!hammer || !spot) co_return;
+    const glm::vec2 at = play.ScreenOfPivot(*spot);
     while (hammer && hammer->clickCount < GrandpaHammerCtrl::kTaps) {
       co_await play.WaitFor([hammer] { return !hammer || !hammer->isClick; }, 3);
       co_await play.finger().Tap(at);
