@@ -14,6 +14,8 @@
 
 #include "app/game_host.h"
 #include "app/options.h"
+#include "app/window_input.h"
+#include "engine/audio/sound_mixer.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -21,6 +23,7 @@
 #include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
 #include "game/autoplay/auto_player.h"
+#include "game/base/app_away.h"
 
 namespace {
 
@@ -28,11 +31,6 @@ bool DisplayAvailable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) return false;
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-// Window pixels (y down, maybe scaled) to game screen pixels (y up).
-glm::vec2 ToScreen(int x, int y, float scale, int screenHeight) {
-  return {float(x) / scale, float(screenHeight) - float(y) / scale};
 }
 
 // The self-playing demo, when it was asked for.
@@ -59,6 +57,26 @@ void LetVideosOpen(engine::Runtime& rt) {
       return;
     }
   }
+}
+
+// With --log-sounds: each sound that started this frame, with where in the
+// device's output it begins (what a recording of the speakers would show).
+void PrintSoundStarts() {
+  engine::SoundMixer& mixer = engine::SoundMixer::Shared();
+  if (!mixer.recording()) return;
+  for (const engine::SoundStart& s : mixer.starts()) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Sound at %.3f s of output, %.3f s long: ", s.outputTime, s.length);
+    engine::Log::Info(line + (s.path.empty() ? s.clip : s.path));
+  }
+  mixer.ClearStarts();
+}
+
+void PrintSoundMoment(const std::string& what) {
+  if (!engine::SoundMixer::Shared().recording()) return;
+  char line[64];
+  std::snprintf(line, sizeof line, "Sound at %.3f s of output: ", engine::SoundMixer::Shared().outputTime());
+  engine::Log::Info(line + what);
 }
 
 // Headless frames advance a fixed 1/60 s. The picture is drawn only when a
@@ -89,6 +107,7 @@ int RunHeadless(engine::Runtime& rt, const app::Options& o) {
         rt.pointer().Release(at);
     }
     rt.UpdateFrame(dt);
+    PrintSoundStarts();
     if (last && renderer && !o.screenshot.empty()) {
       engine::VideoSurface::RefreshAll();
       renderer->DrawFrame();
@@ -102,18 +121,71 @@ int RunHeadless(engine::Runtime& rt, const app::Options& o) {
   return 0;
 }
 
+// The window as the game sees it: paused while minimised or hidden, out of
+// focus while another window has it. Either way the game holds: no frames
+// run (so no game time passes) and, told through the runtime, the sound and
+// video managers hold every sound and video.
+class WindowPresence {
+ public:
+  explicit WindowPresence(engine::Runtime& rt) : rt_(rt) {}
+  bool held() const { return away_.away(); }
+
+  void Minimised(bool minimised) {
+    if (minimised == away_.paused()) return;
+    rt_.NotifyPause(minimised);
+    if (away_.Paused(minimised)) Report();
+  }
+  void Focused(bool focused) {
+    if (focused == away_.focused()) return;
+    rt_.NotifyFocus(focused);
+    if (away_.Focused(focused)) Report();
+  }
+
+ private:
+  void Report() {
+    if (held()) {
+      engine::Log::Info(away_.paused() ? "The game pauses: its window is minimised"
+                                       : "The game pauses: its window is in the background");
+      PrintSoundMoment("the game is away");
+    } else {
+      engine::Log::Info("The game goes on");
+      PrintSoundMoment("the game is back");
+    }
+  }
+  engine::Runtime& rt_;
+  game::AppAway away_;
+};
+
+app::WindowLayout LayoutOf(SDL_Window* window, const engine::Renderer& renderer, const app::Options& o) {
+  app::WindowLayout l;
+  SDL_GetWindowSize(window, &l.window.x, &l.window.y);
+  l.output = renderer.outputSize();
+  l.view = renderer.gameView();
+  l.game = {o.screenWidth, o.screenHeight};
+  return l;
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    engine::Log::Warning(std::string("No full screen: ") + SDL_GetError());
+}
+
 int RunWindowed(engine::Runtime& rt, const app::Options& o) {
   SDL_DisplayMode desktop;
   float scale = 1.f;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
     scale = std::min({1.f, desktop.w * 0.9f / o.screenWidth, desktop.h * 0.9f / o.screenHeight});
   }
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("Dentist", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        int(o.screenWidth * scale), int(o.screenHeight * scale), SDL_WINDOW_SHOWN);
+                                        int(o.screenWidth * scale), int(o.screenHeight * scale), flags);
   if (!window) {
     engine::Log::Warning(std::string("No window (") + SDL_GetError() + "); running headless");
     return RunHeadless(rt, o);
   }
+  SDL_SetWindowMinimumSize(window, 320, 180);
   std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateForWindow(window);
   if (!renderer) {
     SDL_DestroyWindow(window);
@@ -121,54 +193,109 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
   }
   renderer->SetLogicalSize(o.screenWidth, o.screenHeight);
   engine::Application::SetLinkOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  // The speakers: from now on sounds play by the device's clock. Without a
+  // device (logged once) they play silently by game time.
+  engine::SoundMixer::Shared().OpenDevice();
 
+  app::WindowPointer pointer(rt.pointer());
+  WindowPresence presence(rt);
+  bool screenshotAsked = false;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  bool running = true;
-  for (int frame = 0; running && (o.frames < 0 || frame < o.frames); ++frame) {
+  int frame = 0;
+  while (o.frames < 0 || frame < o.frames) {
+    pointer.SetLayout(LayoutOf(window, *renderer, o));
+    bool redraw = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
           rt.Quit();
           break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION:
-          // While the demo plays, its finger is the only one: the mouse
-          // would pull the tools it drags away.
-          if (autoplayer && !autoplayer->done()) break;
-          if (e.type == SDL_MOUSEMOTION) {
-            rt.pointer().Move(ToScreen(e.motion.x, e.motion.y, scale, o.screenHeight));
-            break;
-          }
-          if (e.button.button != SDL_BUTTON_LEFT) break;
-          if (e.type == SDL_MOUSEBUTTONDOWN)
-            rt.pointer().Press(ToScreen(e.button.x, e.button.y, scale, o.screenHeight));
-          else
-            rt.pointer().Release(ToScreen(e.button.x, e.button.y, scale, o.screenHeight));
+        case SDL_KEYDOWN:
+          if (e.key.repeat) break;
+          if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen(window);
+          if (e.key.keysym.sym == SDLK_ESCAPE && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+            ToggleFullscreen(window);
+          if (e.key.keysym.sym == SDLK_F12) screenshotAsked = true;
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt.NotifyFocus(true);
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt.NotifyFocus(false);
-          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt.NotifyPause(true);
-          if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt.NotifyPause(false);
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+              presence.Focused(true);
+              break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              pointer.Cancel();
+              presence.Focused(false);
+              break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN: {
+              // The window's state now, not the event's: a window that is
+              // hidden and shown again while it opens never went away.
+              const bool away = SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
+              if (away) pointer.Cancel();
+              presence.Minimised(away);
+              redraw = true;
+              break;
+            }
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+              const engine::GameView v = renderer->gameView();
+              engine::Log::Info("Window is now " + std::to_string(e.window.data1) + "x" +
+                                std::to_string(e.window.data2) + ", the game drawn at " + std::to_string(v.x) + "," +
+                                std::to_string(v.y) + " " + std::to_string(v.w) + "x" + std::to_string(v.h) +
+                                " pixels");
+              redraw = true;
+              break;
+            }
+            case SDL_WINDOWEVENT_EXPOSED:
+              redraw = true;
+              break;
+            default:
+              break;
+          }
+          // Events after a resize in this batch land by the new size.
+          pointer.SetLayout(LayoutOf(window, *renderer, o));
           break;
         default:
+          // While the demo plays, its finger is the only one: the mouse
+          // would pull the tools it drags away.
+          if (!(autoplayer && !autoplayer->done())) pointer.Handle(e);
           break;
       }
+    }
+    if (rt.quitRequested()) break;
+    if (presence.held()) {
+      // No game time passes while the game is away; the picture is only
+      // redrawn when the window asks for it.
+      if (redraw) {
+        renderer->DrawFrame();
+        renderer->Present();
+      }
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = Clock::now();
+      continue;
     }
     auto now = Clock::now();
     float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
     last = now;
     rt.UpdateFrame(dt);
+    PrintSoundStarts();
     renderer->DrawFrame();
-    bool last = o.frames >= 0 && frame + 1 == o.frames;
-    if (last && !o.screenshot.empty()) renderer->SaveScreenshot(o.screenshot);
+    ++frame;
+    const bool lastFrame = o.frames >= 0 && frame == o.frames;
+    if ((lastFrame || screenshotAsked) && !o.screenshot.empty()) {
+      if (renderer->SaveScreenshot(o.screenshot)) engine::Log::Info("Screenshot written to " + o.screenshot);
+    } else if (screenshotAsked) {
+      engine::Log::Warning("F12 writes the picture to the file given with --screenshot, and none was given");
+    }
+    screenshotAsked = false;
     TakeDemoScreenshot(*renderer, true);
     renderer->Present();
     rt.FinishFrame();
-    if (rt.quitRequested()) running = false;
+    if (rt.quitRequested()) break;
     int fps = engine::Application::targetFrameRate();
     if (fps > 0) {
       auto budget = std::chrono::duration<float>(1.f / fps);
@@ -176,6 +303,7 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
+  engine::SoundMixer::Shared().CloseDevice();
   renderer.reset();
   SDL_DestroyWindow(window);
   return 0;
@@ -215,6 +343,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Runtime& rt = host.runtime();
+  if (o.logSounds) engine::SoundMixer::Shared().RecordStarts(true);
   if (o.autoplay) {
     if (!o.screenshotDir.empty()) {
       std::error_code ec;

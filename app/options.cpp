@@ -72,7 +72,12 @@ std::string UsageText() {
   return "usage: dentist [--headless] [--frames N] [--screen WxH] [--data-dir DIR] [--lang ko|en]\n"
          "               [--content-dir DIR] [--screenshot FILE.png] [--demo ui|kit]\n"
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
-         "               [--autoplay[=PATIENT,...]] [--screenshot-dir DIR]\n";
+         "               [--autoplay[=PATIENT,...]] [--screenshot-dir DIR]\n"
+         "               [--fullscreen] [--log-sounds]\n"
+         "In a window: click or tap to touch, drag to move a tool, hold to keep it down;\n"
+         "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; F12 writes\n"
+         "the --screenshot file. --log-sounds logs each sound that starts, and the game\n"
+         "pausing and going on, with the second of audio output it happens at.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -98,6 +103,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     };
     if (a == "--headless" && !hasInlineValue) {
       o.headless = true;
+    } else if (a == "--fullscreen" && !hasInlineValue) {
+      o.fullscreen = true;
+    } else if (a == "--log-sounds" && !hasInlineValue) {
+      o.logSounds = true;
     } else if ((a == "--help" || a == "-h") && !hasInlineValue) {
       o.help = true;
     } else if (a == "--frames") {

@@ -8,6 +8,11 @@ namespace app {
 
 struct Options {
   bool headless = false;
+  // A window: start in full screen (F11 toggles it either way).
+  bool fullscreen = false;
+  // Log every sound that starts, and the app going away and coming back,
+  // with the second of audio output it happens at (to check what is heard).
+  bool logSounds = false;
   int frames = -1;  // -1: run until quit
   int screenWidth = 1920;
   int screenHeight = 1080;
@@ -16,6 +21,8 @@ struct Options {
   // the folder of the build this program comes from.
   std::string contentDir;
   std::string lang;  // "", "ko" or "en"
+  // Headless: the picture of the last frame. In a window: of the last frame
+  // when --frames is given, and of the frame on screen whenever F12 is pressed.
   std::string screenshot;
   std::string demo;  // "", "ui", "kit"
   // Scripted touches: at a frame, press / move / release at a screen point

@@ -29,7 +29,7 @@ void MixVoice(SoundVoice& v, float* out, size_t frames) {
   const size_t n = clip.frames();
   const float* s = clip.samples().data();
   const double step = v.pitch;
-  const float vol = v.volume;
+  const float vol = v.volume * v.gain;
   double c = v.cursor;
   for (size_t i = 0; i < frames; ++i) {
     if (c >= double(n) - kEndSlack) {
@@ -150,7 +150,9 @@ void SoundMixer::Mix(std::span<float> out) {
 
 void SoundMixer::DeviceCallback(void* self, unsigned char* stream, int bytes) {
   auto* mixer = static_cast<SoundMixer*>(self);
-  mixer->Mix(std::span<float>(reinterpret_cast<float*>(stream), size_t(bytes) / sizeof(float)));
+  const size_t samples = size_t(bytes) / sizeof(float);
+  mixer->Mix(std::span<float>(reinterpret_cast<float*>(stream), samples));
+  mixer->outputFrames_ += samples / kMixChannels;
 }
 
 bool SoundMixer::OpenDevice() {
@@ -176,6 +178,7 @@ bool SoundMixer::OpenDevice() {
   }
   SetClock(PlaybackClock::Output);
   device_ = id;
+  outputFrames_ = 0;
   SDL_PauseAudioDevice(id, 0);
   return true;
 }

@@ -9,7 +9,9 @@
 //     and a looping one wraps.
 // The lock guards the voices only; it is taken for short reads and writes and
 // never held while game code runs.
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <span>
 #include <string>
@@ -26,6 +28,7 @@ struct SoundVoice {
   double cursor = 0;  // position in frames at `anchor` (GameTime) or now (Output)
   double anchor = 0;  // game time at which `cursor` was taken
   float volume = 1;
+  float gain = 1;  // a second factor, kept by whoever groups voices
   float pitch = 1;
   bool loop = false;
   bool playing = false;  // started and neither stopped nor finished
@@ -36,10 +39,12 @@ enum class PlaybackClock { GameTime, Output };
 
 // One clip that started playing: what a child would hear, and when.
 struct SoundStart {
-  std::string clip;    // the clip's name
-  std::string path;    // where it was loaded from
-  std::string object;  // name of the scene object carrying the source
-  double time = 0;     // game time of the start
+  std::string clip;       // the clip's name
+  std::string path;       // where it was loaded from
+  std::string object;     // name of the scene object carrying the source
+  double time = 0;        // game time of the start
+  double outputTime = 0;  // seconds of device output mixed before the start (0 without a device)
+  double length = 0;      // the clip's length in seconds
   float volume = 1;
   float pitch = 1;
   bool loop = false;
@@ -72,6 +77,9 @@ class SoundMixer {
 
   // Game time the GameTime clock reads: the current runtime's scaled time.
   static double GameTime();
+  // Seconds of sound mixed for the device since it opened: where in the
+  // device's output stream the next mixed sample goes.
+  double outputTime() const { return double(outputFrames_.load()) / kMixRate; }
 
   // --- Voices (for SoundSource) --------------------------------------------
   std::mutex& mutex() { return mutex_; }
@@ -102,6 +110,7 @@ class SoundMixer {
   std::vector<SoundVoice*> voices_;
   PlaybackClock clock_ = PlaybackClock::GameTime;
   unsigned device_ = 0;
+  std::atomic<uint64_t> outputFrames_{0};
   bool forceHeadless_ = false;
   bool recording_ = false;
   std::vector<SoundStart> starts_;

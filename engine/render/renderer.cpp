@@ -254,26 +254,41 @@ Renderer* Renderer::Device() {
 
 void Renderer::SetLogicalSize(int width, int height) {
   if (surface_) return;
-  logicalWidth_ = width;
-  logicalHeight_ = height;
-  SDL_RenderSetLogicalSize(renderer_, width, height);
+  logicalWidth_ = std::max(0, width);
+  logicalHeight_ = std::max(0, height);
+  if (logicalWidth_ == 0 || logicalHeight_ == 0) logicalWidth_ = logicalHeight_ = 0;
 }
 
-int Renderer::width() const {
-  if (surface_) return surface_->w;
-  if (logicalWidth_ > 0) return logicalWidth_;
+glm::ivec2 Renderer::outputSize() const {
+  if (surface_) return {surface_->w, surface_->h};
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return w;
+  return {w, h};
 }
 
-int Renderer::height() const {
-  if (surface_) return surface_->h;
-  if (logicalHeight_ > 0) return logicalHeight_;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return h;
+GameView Renderer::gameView() const {
+  const glm::ivec2 out = outputSize();
+  if (surface_ || logicalWidth_ <= 0) return {0, 0, out.x, out.y};
+  return FitGameView(out, {logicalWidth_, logicalHeight_});
 }
+
+// SDL's own logical size would do the same drawing, but it also rewrites the
+// coordinates of mouse and finger events, and the program maps those itself.
+// The viewport is set in output pixels (at scale 1), then the scale makes
+// the game's pixels fill it.
+void Renderer::ApplyGameView() {
+  if (surface_ || logicalWidth_ <= 0) return;
+  const GameView v = gameView();
+  if (v.w <= 0 || v.h <= 0) return;
+  SDL_RenderSetScale(renderer_, 1.f, 1.f);
+  const SDL_Rect rect{v.x, v.y, v.w, v.h};
+  SDL_RenderSetViewport(renderer_, &rect);
+  SDL_RenderSetScale(renderer_, float(v.w) / float(logicalWidth_), float(v.h) / float(logicalHeight_));
+}
+
+int Renderer::width() const { return logicalWidth_ > 0 ? logicalWidth_ : outputSize().x; }
+
+int Renderer::height() const { return logicalHeight_ > 0 ? logicalHeight_ : outputSize().y; }
 
 bool Renderer::Resize(int width, int height) {
   if (!surface_) {
@@ -581,7 +596,19 @@ void Renderer::DrawFrame() {
   view.height = h;
   view.camera = Camera::Main();
   if (view.camera) view.worldToPixels = WorldToPixels(*view.camera, w, h);
-  Clear(view.camera ? view.camera->background : fallbackBackground);
+  const glm::vec4 background = view.camera ? view.camera->background : fallbackBackground;
+  if (window_ && logicalWidth_ > 0) {
+    // Black bars around the game; the game's area gets its background.
+    BindTarget(nullptr);
+    ApplyGameView();
+    Clear({0, 0, 0, 1});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ToByte(background.r), ToByte(background.g), ToByte(background.b),
+                           ToByte(background.a));
+    SDL_RenderFillRect(renderer_, nullptr);  // the whole viewport
+  } else {
+    Clear(background);
+  }
 
   DrawList& list = state_->frameList;
   list.Clear();
@@ -603,14 +630,24 @@ void Renderer::DrawFrame() {
 }
 
 void Renderer::Present() {
-  if (!surface_) SDL_RenderPresent(renderer_);
+  if (surface_) return;
+  SDL_RenderPresent(renderer_);
+  // SDL maps the coordinates of finger events against the renderer's
+  // viewport as they arrive; between frames it covers the whole window, so
+  // they arrive in window terms like the mouse's (the next frame sets it again).
+  if (logicalWidth_ > 0) {
+    SDL_RenderSetScale(renderer_, 1.f, 1.f);
+    SDL_RenderSetViewport(renderer_, nullptr);
+  }
 }
 
 PixelBuffer Renderer::ReadPixels() const {
   auto* self = const_cast<Renderer*>(this);
   RenderTarget* previous = state_->bound;
   self->BindTarget(nullptr);
-  PixelBuffer out(width(), height());
+  self->ApplyGameView();
+  const GameView v = gameView();
+  PixelBuffer out(v.w, v.h);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), out.pitchBytes()) != 0)
     Log::Error(std::string("Renderer: read-back failed: ") + SDL_GetError());
   self->BindTarget(previous);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/game_view.h"
 #include "engine/render/texture.h"
 
 struct SDL_Renderer;
@@ -85,9 +86,16 @@ class Renderer {
   glm::ivec2 size() const { return {width(), height()}; }
   // Off-screen only: a new surface of that size (contents cleared).
   bool Resize(int width, int height);
-  // Windows: the game draws at this size and SDL scales it to the window
-  // (a 1920x1080 screen shown in a smaller window). 0x0 turns it off.
+  // Windows: the game draws at this size, scaled whole into the middle of
+  // the window (a 1920x1080 screen in a smaller or other-shaped window), with
+  // black bars where the shapes differ. 0x0 turns it off. Window events keep
+  // their window coordinates: WindowToGame (game_view.h) maps them.
   void SetLogicalSize(int width, int height);
+  // The drawable's size in pixels (a window's, or the surface's).
+  glm::ivec2 outputSize() const;
+  // Where the game is drawn in the output now, in output pixels (the whole
+  // output without a logical size).
+  GameView gameView() const;
   // A number unique to this renderer for the run.
   uint64_t serial() const { return serial_; }
   SDL_Renderer* sdl() const { return renderer_; }
@@ -115,7 +123,9 @@ class Renderer {
   const FrameStats& lastFrameStats() const { return stats_; }
 
   // --- Reading back --------------------------------------------------------
-  // The pixels drawn so far this frame (before Present on a window).
+  // The pixels drawn so far this frame (before Present on a window): the
+  // game's area as the output shows it (a scaled window gives a picture of
+  // the window's size, without the bars).
   PixelBuffer ReadPixels() const;
   // Writes ReadPixels() as a PNG; false (logged) on failure.
   bool SaveScreenshot(const std::string& path) const;
@@ -130,6 +140,8 @@ class Renderer {
   struct State;  // drawing internals, in renderer.cpp
   Renderer();
   friend struct RendererAccess;
+  // Windows with a logical size: points the screen's drawing at gameView().
+  void ApplyGameView();
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Window* window_ = nullptr;

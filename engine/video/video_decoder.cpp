@@ -8,7 +8,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -64,8 +63,8 @@ struct VideoDecoder::Impl {
 
   void Convert(VideoFrame& out, double t) {
     int w = frame->width, h = frame->height;
-    sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                               nullptr, nullptr, nullptr);
+    sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
+                               nullptr, nullptr);
     out.width = w;
     out.height = h;
     out.time = t;
@@ -120,8 +119,10 @@ bool VideoDecoder::Open(const std::string& path, std::string* error) {
   impl_->frameDuration = 1.0 / info_.frameRate;
   info_.width = s->codecpar->width;
   info_.height = s->codecpar->height;
-  if (s->duration != AV_NOPTS_VALUE) info_.duration = s->duration * impl_->timeBase;
-  else if (impl_->format->duration != AV_NOPTS_VALUE) info_.duration = impl_->format->duration / double(AV_TIME_BASE);
+  if (s->duration != AV_NOPTS_VALUE)
+    info_.duration = s->duration * impl_->timeBase;
+  else if (impl_->format->duration != AV_NOPTS_VALUE)
+    info_.duration = impl_->format->duration / double(AV_TIME_BASE);
   info_.frameCount = s->nb_frames > 0 ? s->nb_frames : int64_t(std::llround(info_.duration * info_.frameRate));
   info_.hasAudio = impl_->audioStream >= 0;
   return true;
@@ -150,57 +151,6 @@ bool VideoDecoder::FrameAt(double seconds, VideoFrame& out) {
   if (!any && d.last.time < 0) return false;
   out = d.last;
   return true;
-}
-
-bool VideoDecoder::DecodeAudio(DecodedAudio& out) {
-  if (!impl_ || impl_->audioStream < 0) return false;
-  // A second demuxer so the picture's read position is untouched.
-  AVFormatContext* fmt = nullptr;
-  if (avformat_open_input(&fmt, impl_->format->url, nullptr, nullptr) < 0) return false;
-  avformat_find_stream_info(fmt, nullptr);
-  AVStream* s = fmt->streams[impl_->audioStream];
-  const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
-  AVCodecContext* ctx = codec ? avcodec_alloc_context3(codec) : nullptr;
-  bool ok = ctx && avcodec_parameters_to_context(ctx, s->codecpar) >= 0 && avcodec_open2(ctx, codec, nullptr) >= 0;
-  SwrContext* swr = nullptr;
-  if (ok) {
-    AVChannelLayout outLayout;
-    int channels = std::min(2, ctx->ch_layout.nb_channels > 0 ? ctx->ch_layout.nb_channels : 1);
-    av_channel_layout_default(&outLayout, channels);
-    ok = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, ctx->sample_rate, &ctx->ch_layout,
-                             ctx->sample_fmt, ctx->sample_rate, 0, nullptr) >= 0 &&
-         swr_init(swr) >= 0;
-    out.sampleRate = ctx->sample_rate;
-    out.channels = channels;
-    out.samples.clear();
-  }
-  AVPacket* pkt = av_packet_alloc();
-  AVFrame* fr = av_frame_alloc();
-  auto drain = [&] {
-    while (avcodec_receive_frame(ctx, fr) == 0) {
-      int maxOut = swr_get_out_samples(swr, fr->nb_samples);
-      size_t at = out.samples.size();
-      out.samples.resize(at + size_t(maxOut) * out.channels);
-      uint8_t* dst = reinterpret_cast<uint8_t*>(out.samples.data() + at);
-      int n = swr_convert(swr, &dst, maxOut, const_cast<const uint8_t**>(fr->extended_data), fr->nb_samples);
-      out.samples.resize(at + size_t(std::max(0, n)) * out.channels);
-      av_frame_unref(fr);
-    }
-  };
-  while (ok && av_read_frame(fmt, pkt) >= 0) {
-    if (pkt->stream_index == impl_->audioStream && avcodec_send_packet(ctx, pkt) >= 0) drain();
-    av_packet_unref(pkt);
-  }
-  if (ok) {
-    avcodec_send_packet(ctx, nullptr);
-    drain();
-  }
-  av_frame_free(&fr);
-  av_packet_free(&pkt);
-  if (swr) swr_free(&swr);
-  if (ctx) avcodec_free_context(&ctx);
-  avformat_close_input(&fmt);
-  return ok && !out.samples.empty();
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// Decodes one video file with FFmpeg: stream facts, the picture shown at a
-// given time (as RGBA), and the whole sound track as 16-bit samples. Not
-// thread-safe: one thread at a time uses a decoder.
+// Decodes one video file with FFmpeg: stream facts and the picture shown at a
+// given time (as RGBA). The sound track is read by the sound clip loader
+// (SoundClip::LoadFile). Not thread-safe: one thread at a time uses a decoder.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,14 +21,8 @@ struct VideoStreamInfo {
 struct VideoFrame {
   int width = 0;
   int height = 0;
-  double time = -1;  // presentation time of this picture, seconds
+  double time = -1;           // presentation time of this picture, seconds
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
-};
-
-struct DecodedAudio {
-  int sampleRate = 0;
-  int channels = 0;
-  std::vector<int16_t> samples;  // interleaved
 };
 
 class VideoDecoder {
@@ -45,8 +39,6 @@ class VideoDecoder {
   // The picture on screen at `seconds` (clamped to the stream). Decodes forward
   // from the last picture when it can, else seeks to the keyframe before.
   bool FrameAt(double seconds, VideoFrame& out);
-  // The whole sound track, resampled to 16-bit interleaved at its own rate.
-  bool DecodeAudio(DecodedAudio& out);
 
  private:
   struct Impl;

@@ -1,8 +1,10 @@
 #include "engine/video/video_player.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 
@@ -21,7 +23,7 @@ struct VideoPlayer::Worker {
   bool opened = false, failed = false;
   std::string error;
   VideoStreamInfo info;
-  DecodedAudio audio;
+  SoundClipPtr sound;
   // Picture requests and results.
   double wantTime = -1;
   bool havePicture = false;
@@ -42,19 +44,20 @@ struct VideoPlayer::Worker {
   void Run() {
     std::string why;
     bool ok;
-    DecodedAudio a;
     {
       std::lock_guard d(decodeMutex);
       ok = decoder.Open(path, &why);
-      if (ok && decoder.info().hasAudio) decoder.DecodeAudio(a);
     }
+    // The sound track in the mixer's format, by the loader every clip uses.
+    SoundClipPtr track;
+    if (ok && decoder.info().hasAudio) track = SoundClip::LoadFile(path, std::filesystem::path(path).stem().string());
     {
       std::lock_guard l(mutex);
       opened = ok;
       failed = !ok;
       error = why;
       if (ok) info = decoder.info();
-      audio = std::move(a);
+      sound = std::move(track);
     }
     if (!ok) return;
     std::unique_lock l(mutex);
@@ -100,7 +103,7 @@ void VideoPlayer::Unprepare() {
   worker_.reset();
   prepared_ = preparing_ = playing_ = playWhenPrepared_ = startPending_ = false;
   info_ = {};
-  audio_ = {};
+  sound_.SetClip(nullptr);
   picture_ = {};
   time_ = 0;
 }
@@ -134,12 +137,14 @@ void VideoPlayer::Play() {
 void VideoPlayer::Pause() {
   playWhenPrepared_ = false;
   playing_ = false;
+  SyncSound();
 }
 
 void VideoPlayer::Stop() { Unprepare(); }
 
 void VideoPlayer::SetTime(double seconds) {
   time_ = std::max(0.0, prepared_ ? std::min(seconds, info_.duration) : seconds);
+  if (sound_.clip()) sound_.SetTime(time_);
 }
 
 int64_t VideoPlayer::frame() const {
@@ -164,7 +169,7 @@ void VideoPlayer::OnFrame(float dt) {
       failed = worker_->failed;
       if (opened) {
         info_ = worker_->info;
-        audio_ = std::move(worker_->audio);
+        sound_.SetClip(std::move(worker_->sound));
       }
       why = worker_->error;
     }
@@ -206,6 +211,37 @@ void VideoPlayer::OnFrame(float dt) {
     }
     if (onEndReached) onEndReached(*this);
   }
+  SyncSound();
+}
+
+void VideoPlayer::SyncSound() {
+  const SoundClipPtr track = sound_.clip();
+  if (!track) return;
+  // Silent while the picture stands still, and past the end of a track
+  // shorter than the picture.
+  if (!prepared_ || !playing_ || startPending_ || speed_ <= 0 || time_ >= track->length() || !IsActiveAndEnabled()) {
+    if (sound_.isPlaying()) sound_.Pause();
+    return;
+  }
+  if (sound_.loop() != isLooping) sound_.SetLoop(isLooping);
+  if (sound_.pitch() != speed_) sound_.SetPitch(speed_);
+  if (sound_.isPaused()) {
+    sound_.SetTime(time_);
+    sound_.Resume();
+  } else if (!sound_.isPlaying()) {
+    sound_.SetTime(time_);
+    sound_.Play();
+  } else if (std::abs(sound_.time() - time_) > kSoundSlack) {
+    sound_.SetTime(time_);
+  }
+}
+
+std::string VideoPlayer::Sound::RecordedName() const {
+  return owner_.object() ? owner_.object()->name() : std::string();
+}
+
+void VideoPlayer::OnDisabled() {
+  if (sound_.isPlaying()) sound_.Pause();
 }
 
 void VideoPlayer::OnLateFrame(float) {
@@ -239,6 +275,9 @@ const VideoFrame* VideoPlayer::CurrentPicture(bool wait) {
   return picture_.time >= 0 ? &picture_ : nullptr;
 }
 
-void VideoPlayer::OnDestroyed() { worker_.reset(); }
+void VideoPlayer::OnDestroyed() {
+  worker_.reset();
+  sound_.SetClip(nullptr);
+}
 
 }  // namespace engine

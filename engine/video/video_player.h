@@ -6,6 +6,11 @@
 // Pictures are decoded off the main thread when a picture is wanted (a
 // window shows it); headless runs decode only when someone asks for the
 // current picture (a screenshot), so long videos cost nothing to "play".
+//
+// A file's sound track is decoded when the player is prepared and plays
+// through the sound mixer like every other sound, following the picture:
+// it starts, pauses and jumps with it, its pitch is the playback speed, and
+// it is put back on the picture's time whenever the two drift apart.
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -13,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/audio/sound_playback.h"
 #include "engine/core/component.h"
 #include "engine/video/video_decoder.h"
 
@@ -72,18 +78,35 @@ class VideoPlayer : public Named<VideoPlayer> {
   // The picture for the current time. With wait, decodes it now if needed.
   const VideoFrame* CurrentPicture(bool wait);
 
-  // The sound track, decoded when the player was prepared (empty without one).
-  const DecodedAudio& audio() const { return audio_; }
+  // The sound track: its clip is decoded when the player is prepared (none
+  // without a track); read-only, the player drives it.
+  const SoundPlayback& sound() const { return sound_; }
+  // Seconds the sound track may drift from the picture before it is put back.
+  static constexpr double kSoundSlack = 0.25;
 
   void OnWake() override;
   void OnFrame(float dt) override;
   void OnLateFrame(float dt) override;
+  void OnDisabled() override;
   void OnDestroyed() override;
 
  private:
   struct Worker;
+  // The sound track, recorded under the player's object name.
+  class Sound : public SoundPlayback {
+   public:
+    explicit Sound(const VideoPlayer& owner) : owner_(owner) {}
+
+   protected:
+    std::string RecordedName() const override;
+
+   private:
+    const VideoPlayer& owner_;
+  };
   void StartPrepare();
   void Unprepare();
+  // Brings the sound track in line with the picture's state and time.
+  void SyncSound();
 
   std::string url_;
   bool prepared_ = false;
@@ -95,7 +118,7 @@ class VideoPlayer : public Named<VideoPlayer> {
   float speed_ = 1;
   std::string error_;
   VideoStreamInfo info_;
-  DecodedAudio audio_;
+  Sound sound_{*this};
   VideoFrame picture_;
   std::unique_ptr<Worker> worker_;
 };

@@ -6,10 +6,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/resources/resources.h"
-#include "game/hospital/hospital_data_mgr.h"
+#include "game/base/current_patient.h"
+#include "game/base/wait_helper.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/sound_loader.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 namespace {
@@ -26,10 +26,7 @@ std::string Upper(std::string s) {
   return s;
 }
 
-std::string PatientName() {
-  HospitalDataMgr* data = HospitalDataMgr::Instance();
-  return data ? data->currentPatientName : std::string();
-}
+std::string PatientName() { return CurrentPatient::Name(); }
 
 bool SameClip(const engine::SoundClipPtr& a, const engine::SoundClipPtr& b) {
   if (!a || !b) return false;
@@ -92,14 +89,49 @@ engine::SoundSource* AudioManager::TakeEffectSource(float volume) {
     engine::SoundSource* s = ref.get();
     if (s && !s->isPlaying()) {
       s->SetVolume(volume);
+      s->SetGain(effectVolume);
       return s;
     }
   }
   engine::SoundSource* s = object()->Add<engine::SoundSource>();
   s->SetLoop(false);
   s->SetVolume(volume);
+  s->SetGain(effectVolume);
   effectSources.emplace_back(s);
   return s;
+}
+
+void AudioManager::ApplyEffectVolume() {
+  appliedEffectVolume_ = effectVolume;
+  for (const engine::Ref<engine::SoundSource>& ref : effectSources)
+    if (engine::SoundSource* s = ref.get()) s->SetGain(effectVolume);
+}
+
+// --- Pause and focus ----------------------------------------------------------------
+
+void AudioManager::OnAppPause(bool paused) {
+  if (away_.Paused(paused)) Hold();
+}
+
+void AudioManager::OnAppFocus(bool focused) {
+  if (away_.Focused(focused)) Hold();
+}
+
+void AudioManager::Hold() {
+  if (held()) {
+    // Every source of the game: the pages' voice tracks as well as ours.
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (!rt) return;
+    for (engine::SoundSource* s : rt->FindAll<engine::SoundSource>())
+      if (s->isPlaying()) {
+        s->Pause();
+        heldSources_.emplace_back(s);
+      }
+    return;
+  }
+  for (const engine::Ref<engine::SoundSource>& ref : heldSources_)
+    if (engine::SoundSource* s = ref.get()) s->Resume();
+  heldSources_.clear();
 }
 
 void AudioManager::PlayOnEffectSource(engine::SoundClipPtr clip, bool loop, float volume) {
@@ -135,7 +167,11 @@ void AudioManager::StopBGM() {
 }
 
 void AudioManager::PauseBGM() {
-  if (engine::SoundSource* s = bgmSource.get()) s->Pause();
+  engine::SoundSource* s = bgmSource.get();
+  if (!s) return;
+  s->Pause();
+  // Paused by the game while the app is away: it stays paused on return.
+  std::erase_if(heldSources_, [s](const engine::Ref<engine::SoundSource>& ref) { return ref.get() == s; });
 }
 
 void AudioManager::ResumeBGM() {
@@ -232,6 +268,9 @@ void AudioManager::StopVoice(bool isDelay) {
 }
 
 void AudioManager::OnFrame(float dt) {
+  if (effectVolume != appliedEffectVolume_) ApplyEffectVolume();
+  // Away from the app the voice is held, not silent: nothing closes or counts.
+  if (held()) return;
   // Closing: wait until the voice falls silent, then clear the request.
   if (checkStopVoice) {
     checkCount = false;

@@ -12,7 +12,7 @@
 //   button sound     "Sounds/SoundEffect/" + SoundType member name
 //
 // The language code is the game's (KyLanguageManager, "ko" or "en"); the
-// patient is HospitalDataMgr::currentPatientName.
+// patient is the current one (CurrentPatient, set by the hospital data).
 //
 // Step instructions are spoken through a voice request with a reminder:
 //
@@ -23,6 +23,11 @@
 // spoken once more, and the request closes. All sources are components on the
 // manager's own object, made on first need and kept for the run. A clip that
 // is missing leaves its source silent; nothing is reported.
+//
+// While the app is paused or has lost the focus (a window minimised or left),
+// every sound of the game holds where it is, the manager's and the pages'
+// own alike, and the reminder does not count; each goes on when the app is
+// back. Sounds the game itself had paused stay paused.
 #include <map>
 #include <string>
 #include <vector>
@@ -30,7 +35,8 @@
 #include "engine/audio/sound_clip.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/routine.h"
-#include "game/app/singleton.h"
+#include "game/base/app_away.h"
+#include "game/base/singleton.h"
 #include "game/sound/sound_type.h"
 
 namespace game {
@@ -46,8 +52,8 @@ class AudioManager : public Singleton<AudioManager> {
   // The SoundType clips loaded so far.
   std::map<SoundType, engine::SoundClipPtr> dict;
   // 0 while a full-screen ad shows, 1 otherwise (set by the ads manager).
-  // Playback does not apply it: ads pause the music and the child cannot
-  // reach the game behind an ad.
+  // Every effect source is heard at its own volume times this (its gain),
+  // from the frame after a change on, so effects fall silent behind an ad.
   float effectVolume = 1.f;
   // Volume of a new music source, and the target of the music fade-in.
   float bgmVolume = 0.5f;
@@ -143,9 +149,13 @@ class AudioManager : public Singleton<AudioManager> {
 
   // True while a PlayEffectIfIdle routine holds the guard.
   bool singleEffectBusy() const { return singleEffectRoutine_.running(); }
+  // True while the app is paused or out of focus.
+  bool held() const { return away_.away(); }
 
   void OnWake() override;
   void OnFrame(float dt) override;
+  void OnAppPause(bool paused) override;
+  void OnAppFocus(bool focused) override;
 
  private:
   engine::SoundSource* BgmSource();
@@ -160,10 +170,17 @@ class AudioManager : public Singleton<AudioManager> {
   engine::Routine EffectAfter(float delay, std::string clipName, bool loop, float volume, bool common);
   engine::Routine SingleEffect(std::string clipName, bool loop);
   engine::Routine FadeRoutine(float target, bool down);
+  // Gives every effect source the effect volume as its gain.
+  void ApplyEffectVolume();
+  // Pauses every playing sound when the app has gone away, resumes them when it is back.
+  void Hold();
 
   engine::RoutineHandle fadeInRoutine_;
   engine::RoutineHandle fadeOutRoutine_;
   engine::RoutineHandle singleEffectRoutine_;  // the single-effect guard
+  float appliedEffectVolume_ = 1.f;
+  AppAway away_;
+  std::vector<engine::Ref<engine::SoundSource>> heldSources_;  // paused by Hold
 };
 
 }  // namespace game

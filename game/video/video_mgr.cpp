@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/video/video_decoder.h"
 
 namespace game {
@@ -89,6 +90,31 @@ void VideoMgr::ClearCountTime() {
 
 void VideoMgr::Play(engine::VideoPlayer* videoPlayer) {
   if (videoPlayer) videoPlayer->Play();
+}
+
+void VideoMgr::OnAppPause(bool paused) {
+  if (away_.Paused(paused)) Hold();
+}
+
+void VideoMgr::OnAppFocus(bool focused) {
+  if (away_.Focused(focused)) Hold();
+}
+
+void VideoMgr::Hold() {
+  if (away_.away()) {
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (!rt) return;
+    for (engine::VideoPlayer* p : rt->FindAll<engine::VideoPlayer>())
+      if (p->isPlaying()) {
+        p->Pause();
+        heldPlayers_.emplace_back(p);
+      }
+    return;
+  }
+  // A video stopped or given another file meanwhile is left alone.
+  for (const engine::Ref<engine::VideoPlayer>& ref : heldPlayers_)
+    if (engine::VideoPlayer* p = ref.get(); p && p->isPaused()) p->Play();
+  heldPlayers_.clear();
 }
 
 void VideoMgr::OnFrame(float) {

@@ -15,13 +15,18 @@
 // The "clip" of a player is its file (url): taking the clip off a player
 // clears its url. A player's length is known once it is prepared; before
 // that the file is opened once to read its length (and remembered).
+//
+// While the app is paused or has lost the focus, every playing video of the
+// game pauses (picture and sound); they play on when the app is back.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/video/video_player.h"
-#include "game/app/singleton.h"
+#include "game/base/app_away.h"
+#include "game/base/singleton.h"
 
 namespace game {
 
@@ -69,9 +74,16 @@ class VideoMgr : public Singleton<VideoMgr> {
   // Every frame while armed: once the watched player's time has reached the
   // pause point, disarm, pause the video and call the action.
   void OnFrame(float dt) override;
+  void OnAppPause(bool paused) override;
+  void OnAppFocus(bool focused) override;
 
  private:
   void Arm(engine::VideoPlayer* videoPlayer, float time, std::function<void()> action);
+  // Pauses the playing videos when the app has gone away, plays them when it is back.
+  void Hold();
+
+  AppAway away_;
+  std::vector<engine::Ref<engine::VideoPlayer>> heldPlayers_;
 };
 
 }  // namespace game

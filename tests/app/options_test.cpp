@@ -6,9 +6,12 @@ using app::ParseOptions;
 
 TEST(OptionsTest, AcceptsEveryFlag) {
   auto r = ParseOptions({"--headless", "--frames", "600", "--screen", "2400x1080", "--data-dir", "/tmp/d", "--lang=ko",
-                         "--screenshot", "a.png", "--demo", "ui", "--content-dir", "/tmp/c"});
+                         "--screenshot", "a.png", "--demo", "ui", "--content-dir", "/tmp/c", "--fullscreen",
+                         "--log-sounds"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
+  EXPECT_TRUE(r.options->fullscreen);
+  EXPECT_TRUE(r.options->logSounds);
   EXPECT_EQ(r.options->frames, 600);
   EXPECT_EQ(r.options->screenWidth, 2400);
   EXPECT_EQ(r.options->screenHeight, 1080);
@@ -23,6 +26,8 @@ TEST(OptionsTest, DefaultsToFullHdWindow) {
   auto r = ParseOptions({});
   ASSERT_TRUE(r.options);
   EXPECT_FALSE(r.options->headless);
+  EXPECT_FALSE(r.options->fullscreen);
+  EXPECT_FALSE(r.options->logSounds);
   EXPECT_EQ(r.options->frames, -1);
   EXPECT_EQ(r.options->screenWidth, 1920);
   EXPECT_EQ(r.options->screenHeight, 1080);
@@ -40,6 +45,8 @@ TEST(OptionsTest, RejectsMalformedInput) {
       {"--data-dir"},
       {"--content-dir"},
       {"--headless=yes"},
+      {"--fullscreen=1"},
+      {"--log-sounds=on"},
       {"--bogus"},
       {"positional"},
       {"--demo", "x"},

@@ -34,6 +34,10 @@ PATIENTS = [
 ]
 LANGUAGES = [("ko", "ko"), ("en", "en-us")]  # content code, espeak-ng voice
 NARRATOR = "f3 p60 s145"
+# Music is a steady tone and sounds much louder than speech at the same peak:
+# it is mastered this far below the voices (-1 dB) so that a patient talking
+# over it is heard clearly.
+MUSIC_PEAK_DB = "-13"
 
 
 class SourceError(Exception):
@@ -260,8 +264,8 @@ def music_jobs(rows, tools, versions):
         pieces.setdefault(name, []).append((layer, ["vol", f"{volume:.3f}"]))
     jobs = []
     for name, layers in pieces.items():
-        jobs.append(Job(["music", RENDER_VERSION, versions["sox"], repr(layers)],
-                        lambda target, ls=layers: synthesize(tools, ls, target, normalise="-1"),
+        jobs.append(Job(["music", RENDER_VERSION, versions["sox"], MUSIC_PEAK_DB, repr(layers)],
+                        lambda target, ls=layers: synthesize(tools, ls, target, normalise=MUSIC_PEAK_DB),
                         [f"Audio/BGM/{name}.wav"], name))
     return jobs
 

@@ -5,24 +5,21 @@
 #include "engine/device/vibration.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
-#include "game/patients/grandpaFinko/grandpa_shared.h"
+#include "game/base/msg.h"
+#include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
 using engine::Ref;
 using engine::SceneObject;
-using grandpa::Audio;
 
 // --- GrandpaDrillCtrl ----------------------------------------------------------
 
 void GrandpaDrillCtrl::OnEnabled() {
   Drag::OnEnabled();
-  if (engine::Image* picture = img.get()) {
-    picture->SetAlpha(0);
-    engine::FadeTo(picture, 1.f, kFadeInTime);
-  }
+  FadeIn(img.get(), kFadeInTime);
 }
 
 void GrandpaDrillCtrl::OnDisabled() {
@@ -46,7 +43,7 @@ void GrandpaDrillCtrl::OnDragEnd(const engine::PointerEvent& e) {
 void GrandpaDrillCtrl::SetDrilling(bool on) {
   const bool was = drilling_;
   drilling_ = on;
-  if (AudioManager* audio = Audio()) {
+  if (AudioManager* audio = AudioManager::Instance()) {
     if (on)
       audio->PlayEffectIfIdle(CommonSoundNames::SFX_drilling, true);
     else if (was)
@@ -92,14 +89,14 @@ void GrandpaGumCtrl::MoveOn() {
       GrandpaGumCtrl* stage = self.get();
       if (!stage) return;
       if (stage->isLast) {
-        grandpa::SetShown(stage->guideObj, false);
+        SetShown(stage->guideObj, false);
         Msg::Send("GrandpaGumComplete");
       }
       stage->object()->SetActive(false);
     });
   } else {
     if (isLast) {
-      grandpa::SetShown(guideObj, false);
+      SetShown(guideObj, false);
       Msg::Send("GrandpaGumComplete");
     }
     object()->SetActive(false);

@@ -3,18 +3,17 @@
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/msg.h"
-#include "game/patients/grandpaFinko/grandpa_shared.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/wait_helper.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/grandpaFinko/grandpa_finko_sound_names.h"
+#include "game/sound/audio_manager.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
 using Names = GrandpaFinkoSoundNames;
 using engine::Ref;
 using engine::SceneObject;
-using grandpa::Audio;
-using grandpa::SetShown;
 
 void GrandpaFinkoCtrl::RegisterEventFun() {
   PatientBase::RegisterEventFun();
@@ -26,7 +25,7 @@ void GrandpaFinkoCtrl::RegisterEventFun() {
 void GrandpaFinkoCtrl::OnStart() {
   PatientBase::OnStart();
   if (AdsMgr* ads = AdsMgr::Instance()) ads->HideBannerAd();
-  if (AudioManager* audio = Audio())
+  if (AudioManager* audio = AudioManager::Instance())
     audio->PlayVoice(Names::Voice_grandpa_give_injection, Names::Voice_grandpa_I_give, 1.f, 3.f);
 }
 
@@ -56,7 +55,7 @@ void GrandpaFinkoCtrl::SuccessSyring() {
 
 engine::Routine GrandpaFinkoCtrl::EndInjections() {
   co_await WaitHelper::GetWait(kStepEndDelay);
-  if (AudioManager* audio = Audio())
+  if (AudioManager* audio = AudioManager::Instance())
     audio->PlayVoice(Names::Voice_grandpa_create_holes, Names::Voice_grandpa_lets_create, 0.5f, 3.f);
   SetShown(syringObj, false);
   FinishStep();
@@ -73,14 +72,15 @@ void GrandpaFinkoCtrl::StepTwo() {
 
 void GrandpaFinkoCtrl::GrandpaGumComplete() {
   ++gumCompleteCount;
-  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   if (gumCompleteCount == 2) StartRoutine(EndDrilling());
 }
 
 engine::Routine GrandpaFinkoCtrl::EndDrilling() {
   co_await WaitHelper::GetWait(kStepEndDelay);
   SetShown(drillobj, false);
-  if (AudioManager* audio = Audio()) {
+  if (AudioManager* audio = AudioManager::Instance()) {
     audio->StopEffect(CommonSoundNames::SFX_drilling);
     audio->PlayVoice(Names::Voice_grandpa_put_teeth, Names::Voice_grandpa_lets_put, 0.5f, 3.f);
   }
@@ -101,11 +101,13 @@ void GrandpaFinkoCtrl::StepThree() {
 void GrandpaFinkoCtrl::GrandpaHammerComplete() {
   ++hammerCompleteCount;
   if (hammerCompleteCount == 1) {
-    if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+    if (AudioManager* audio = AudioManager::Instance())
+      audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
     SetShown(stepThreeHammer_LowerObj, true);
   } else if (hammerCompleteCount == 2) {
     SetShown(starObj, true);
-    if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+    if (AudioManager* audio = AudioManager::Instance())
+      audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
     StartRoutine(EndTreatment());
   }
 }

@@ -48,6 +48,10 @@ Routine PlayInjections(PatientPlay& play) {
         syringe.get(), [&play, needle] { return needle ? play.ScreenOfCollider(*needle) : glm::vec2(0); },
         play.ScreenOfCollider(*area), 4, 8, [gum] { return !gum || gum->used(); });
     co_await play.finger().Release();
+    if (gum && gum->used() && gum->isUp) {
+      co_await play.WaitFor([] { return false; }, 0.6f);
+      play.Picture("injection");  // the plunger half way down
+    }
   }
 }
 
@@ -75,8 +79,10 @@ Routine PlayDrilling(PatientPlay& play) {
     co_await play.BringPoint(
         drill.get(), [&play, tip] { return tip ? play.ScreenOfCollider(*tip) : glm::vec2(0); }, target, 3, 6);
     const glm::vec2 at = play.finger().position();
-    for (int i = 0; i < 40 && OpenStage(play, gum); ++i)
+    for (int i = 0; i < 40 && OpenStage(play, gum); ++i) {
       co_await play.finger().Glide(at + glm::vec2(i % 2 ? -3.f : 3.f, 0), 0.1f);
+      if (i == 12 && std::string(gum) == "Lower") play.Picture("drilling");  // the upper gum open, the lower cut
+    }
   }
   co_await play.finger().Release();
 }
@@ -96,8 +102,15 @@ Routine PlayHammers(PatientPlay& play) {
       co_await play.WaitFor([hammer] { return !hammer || !hammer->isClick; }, 3);
       co_await play.finger().Tap(at);
       co_await play.WaitFor([hammer] { return !hammer || hammer->isClick; }, 1);
+      if (hammer && hammer->clickCount == 2 && std::string(name) == "StepThree/hammer_upper") {
+        co_await play.WaitFor([] { return false; }, 0.3f);
+        play.Picture("hammer");  // the hammer lands, the stars burst
+      }
     }
   }
+  Ref<SceneObject> stars(play.Find("StepThree/Stars"));
+  co_await play.WaitFor([stars] { return PatientPlay::Shown(stars.get()); }, 3);
+  play.Picture("implants");
 }
 
 }  // namespace

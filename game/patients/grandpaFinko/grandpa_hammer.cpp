@@ -4,10 +4,10 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
-#include "game/patients/grandpaFinko/grandpa_shared.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/wait_helper.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/grandpaFinko/grandpa_finko_sound_names.h"
+#include "game/sound/audio_manager.h"
 
 namespace game {
 
@@ -25,7 +25,10 @@ void GrandpaHammerCtrl::OnStart() {
 void GrandpaHammerCtrl::ShowTapHint() {
   HandTip* tip = handTip.get();
   if (!tip || !guidePos) return;
-  tip->ShowHandTipClick(grandpa::LocalBeside(*tip->object(), *guidePos), 0.f, 1.f, true);
+  // The hint takes positions local to the hand's parent.
+  const engine::SceneObject* parent = tip->object()->parent();
+  const glm::vec3 world = guidePos->rect().position();
+  tip->ShowHandTipClick(parent ? parent->rect().InverseTransformPoint(world) : world, 0.f, 1.f, true);
 }
 
 void GrandpaHammerCtrl::Hammer_Lower_Click() {
@@ -53,7 +56,7 @@ engine::Routine GrandpaHammerCtrl::Unlock() {
 }
 
 void GrandpaHammerCtrl::PlaySound() {
-  if (AudioManager* audio = grandpa::Audio()) audio->PlayEffect(GrandpaFinkoSoundNames::SFX_hammer, false, 1.f);
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(GrandpaFinkoSoundNames::SFX_hammer, false, 1.f);
 }
 
 }  // namespace game

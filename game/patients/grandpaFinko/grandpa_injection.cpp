@@ -2,18 +2,18 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
-#include "game/patients/grandpaFinko/grandpa_shared.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/bone_anim_util.h"
+#include "game/base/bone_anim_util.h"
+#include "game/base/msg.h"
+#include "game/patients/grandpaFinko/grandpa_finko_sound_names.h"
+#include "game/sound/audio_manager.h"
 #include "game/treatment/drag.h"
+#include "game/treatment/hand_slide.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
 using engine::Ref;
 using engine::SceneObject;
-using grandpa::Audio;
-using grandpa::SetShown;
 
 // --- SyringCtrl ----------------------------------------------------------------
 
@@ -60,15 +60,8 @@ void GrandpaStepOneCtrl::OnWake() {
   Msg::Add("GrandpaStepOneDownTrigger", this, &GrandpaStepOneCtrl::GrandpaStepOneDownTrigger);
 }
 
-void GrandpaStepOneCtrl::ShowSlide(const Ref<SceneObject>& from, const Ref<SceneObject>& to) {
-  HandTip* tip = handTip.get();
-  if (!tip || !from || !to) return;
-  tip->ShowHandTipDraw(grandpa::LocalBeside(*tip->object(), *from), grandpa::LocalBeside(*tip->object(), *to), 0, "",
-                       true);
-}
-
 void GrandpaStepOneCtrl::ShowHandGuide() {
-  if (count == 0) ShowSlide(handUpPos1, handDownPos1);
+  if (count == 0) ShowSlideBetween(handTip.get(), handUpPos1.get(), handDownPos1.get());
 }
 
 void GrandpaStepOneCtrl::GrandpaStepOneUpTrigger(glm::vec3 pos1, glm::vec3, std::string) { StartInjection(true, pos1); }
@@ -113,10 +106,12 @@ engine::Routine GrandpaStepOneCtrl::Inject(bool up, bool first) {
     ring->object()->SetActive(true);
     engine::FadeTo(ring, 1.f, kRingFadeTime);
   }
-  if (AudioManager* audio = Audio()) audio->PlayEffect(GrandpaFinkoSoundNames::SFX_prick_push_med, false, 1.f);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayEffect(GrandpaFinkoSoundNames::SFX_prick_push_med, false, 1.f);
   if (anim && BoneAnimUtil::Duration(anim, animationName) > 0)
     co_await BoneAnimUtil::Instance()->PlayAndWait(anim, animationName);
-  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   co_await engine::NextFrame{};
   if (!first) {
     injecting_ = false;
@@ -132,9 +127,9 @@ engine::Routine GrandpaStepOneCtrl::Inject(bool up, bool first) {
   }
   injecting_ = false;
   if (firstWasUp_)
-    ShowSlide(handUpPos2, handDownPos2);
+    ShowSlideBetween(handTip.get(), handUpPos2.get(), handDownPos2.get());
   else
-    ShowSlide(handUpPos1, handDownPos1);
+    ShowSlideBetween(handTip.get(), handUpPos1.get(), handDownPos1.get());
 }
 
 }  // namespace game

@@ -113,7 +113,6 @@ class GrandpaStepOneCtrl : public engine::Named<GrandpaStepOneCtrl> {
  private:
   void StartInjection(bool up, glm::vec3 pos1);
   engine::Routine Inject(bool up, bool first);
-  void ShowSlide(const engine::Ref<engine::SceneObject>& from, const engine::Ref<engine::SceneObject>& to);
 
   bool injecting_ = false;
   bool firstWasUp_ = false;

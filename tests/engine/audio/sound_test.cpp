@@ -1,8 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -409,6 +411,28 @@ TEST_F(AudioTest, MixHonoursPitchLoopAndPause) {
   EXPECT_TRUE(s->isPaused());
 }
 
+TEST_F(AudioTest, WhatIsHeardIsTheClipTimesVolumeTimesGain) {
+  SoundMixer& mixer = SoundMixer::Shared();
+  mixer.SetClock(PlaybackClock::Output);
+  SoundSource* s = MakeSource("level", Constant("one", 0.1, 1.f));
+  s->SetLoop(true);
+  s->Play();
+  struct Case {
+    float volume, gain, heard;
+  };
+  for (const Case& c : {Case{1, 1, 1}, Case{0.5f, 1, 0.5f}, Case{1, 0.25f, 0.25f}, Case{0.5f, 0.4f, 0.2f},
+                        Case{0.8f, 0, 0}, Case{2, 3, 1}}) {
+    s->SetVolume(c.volume);
+    s->SetGain(c.gain);
+    std::vector<float> out(2 * 16);
+    mixer.Mix(out);
+    EXPECT_NEAR(out[0], c.heard, 1e-6f) << "volume " << c.volume << ", gain " << c.gain;
+    EXPECT_NEAR(out[31], c.heard, 1e-6f) << "volume " << c.volume << ", gain " << c.gain;
+  }
+  EXPECT_FLOAT_EQ(s->volume(), 1.f) << "the gain leaves the volume alone (both clamped to 1)";
+  EXPECT_TRUE(s->isPlaying()) << "a silenced source still plays on";
+}
+
 TEST_F(AudioTest, SwitchingClocksKeepsThePosition) {
   SoundSource* s = MakeSource("src", Constant("c", 1.0, 0.1f));
   s->Play();
@@ -432,6 +456,42 @@ TEST(AudioDevice, HeadlessRunsOpenNoDevice) {
   EXPECT_FALSE(SoundMixer::Shared().deviceOpen());
   EXPECT_EQ(SoundMixer::Shared().clock(), PlaybackClock::GameTime);
   SoundMixer::Shared().SetHeadless(false);
+}
+
+// A real device: SDL's disk driver writes what the mixer sends to a file,
+// as a sound card would play it, at the pace of real time.
+TEST(AudioDevice, WhatPlaysComesOutOfTheDevice) {
+  const fs::path file = TempDir() / "device.raw";
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  Runtime rt;
+  SoundMixer& mixer = SoundMixer::Shared();
+  ASSERT_TRUE(mixer.OpenDevice());
+  EXPECT_EQ(mixer.clock(), PlaybackClock::Output);
+  auto* s = SceneObject::Create("tone")->Add<SoundSource>();
+  s->SetClip(Constant("half", 0.3, 0.5f));
+  s->SetGain(0.5f);
+  s->Play();
+  for (int i = 0; i < 300 && (s->isPlaying() || mixer.outputTime() < 0.5); ++i) SDL_Delay(10);
+  EXPECT_FALSE(s->isPlaying()) << "the device's clock plays the clip to its end";
+  const double mixed = mixer.outputTime();
+  mixer.CloseDevice();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(mixer.clock(), PlaybackClock::GameTime);
+
+  // Interleaved stereo floats: the clip's 0.3 s at 0.5 x 0.5, then silence.
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  ASSERT_GE(samples.size(), size_t(2 * kMixRate * 0.4));
+  EXPECT_NEAR(double(samples.size()) / 2 / kMixRate, mixed, 0.1) << "the output clock counts what the device took";
+  size_t loud = 0;
+  for (float v : samples) loud += std::abs(v - 0.25f) < 1e-4f;
+  EXPECT_NEAR(double(loud) / 2 / kMixRate, 0.3, 0.01);
+  EXPECT_EQ(samples.back(), 0.f);
+  fs::remove_all(file.parent_path());
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
+#include "engine/video/video_player.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include "engine/audio/sound_mixer.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/video/video_player.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -22,7 +25,8 @@ const std::string& RedBlueClip() {
     std::string cmd =
         "ffmpeg -loglevel error -y -f lavfi -i color=c=red:s=64x48:r=30:d=1 -f lavfi -i color=c=blue:s=64x48:r=30:d=1 "
         "-f lavfi -i sine=f=440:d=2 -filter_complex '[0:v][1:v]concat=n=2:v=1[v]' -map '[v]' -map 2:a "
-        "-c:v libx264 -g 15 -pix_fmt yuv420p -c:a aac -shortest " + p;
+        "-c:v libx264 -g 15 -pix_fmt yuv420p -c:a aac -shortest " +
+        p;
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     return p;
   }();
@@ -67,8 +71,8 @@ TEST_F(VideoPlayerTest, PreparesInTheBackgroundAndReportsTheStream) {
   EXPECT_EQ(player->width(), 64);
   EXPECT_NEAR(player->frameRate(), 30, 0.01);
   EXPECT_NEAR(double(player->frameCount()), 60, 1);
-  EXPECT_GT(player->audio().samples.size(), 0u);
-  EXPECT_EQ(player->audio().sampleRate, 44100);
+  ASSERT_NE(player->sound().clip(), nullptr);
+  EXPECT_NEAR(player->sound().clip()->length(), 2.0, 0.05);
 }
 
 TEST_F(VideoPlayerTest, PlaysWithGameTimeAndShowsThePictureOfTheTime) {
@@ -104,6 +108,57 @@ TEST_F(VideoPlayerTest, PausesHoldTimeAndTheEndIsReportedOnce) {
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(player->isPlaying());
   EXPECT_NEAR(player->time(), player->length(), 1e-9);
+}
+
+// Peak level of what the mixer would send to the speakers now.
+float HeardPeak() {
+  std::vector<float> out(2 * 512);
+  SoundMixer::Shared().Mix(out);
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+TEST_F(VideoPlayerTest, TheSoundTrackIsHeardInStepWithThePicture) {
+  SoundStartRecorder heard;
+  player->SetUrl(RedBlueClip());
+  player->Play();
+  StepUntilPrepared();
+  EXPECT_FALSE(player->sound().isPlaying()) << "silent until the picture moves";
+  EXPECT_EQ(HeardPeak(), 0.f);
+  for (int i = 0; i < 30; ++i) rt.Step(kDt);
+  ASSERT_TRUE(player->sound().isPlaying());
+  EXPECT_GT(HeardPeak(), 0.1f) << "the tone comes out of the mixer";
+  ASSERT_EQ(heard.starts().size(), 1u);
+  EXPECT_EQ(heard.starts()[0].object, "video");
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool sounding;
+  };
+  const Case cases[] = {
+      {"seeking moves the sound along", [&] { player->SetTime(1.2); }, true},
+      {"pausing silences it", [&] { player->Pause(); }, false},
+      {"playing again goes on from the picture's time", [&] { player->Play(); }, true},
+      {"twice the speed plays it twice as fast", [&] { player->SetPlaybackSpeed(2); }, true},
+      {"a disabled player is silent", [&] { player->SetEnabled(false); }, false},
+      {"enabled again, it sounds again", [&] { player->SetEnabled(true); }, true},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    rt.Step(kDt);
+    rt.Step(kDt);
+    EXPECT_EQ(player->sound().isPlaying(), c.sounding) << c.what;
+    EXPECT_NEAR(player->sound().time(), player->time(), 2 * kDt) << c.what;
+    EXPECT_FLOAT_EQ(player->sound().pitch(), player->playbackSpeed()) << c.what;
+  }
+  for (int i = 0; i < 60 && player->isPlaying(); ++i) rt.Step(kDt);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(player->sound().isPlaying()) << "the end of the picture is the end of its sound";
+  player->Stop();
+  EXPECT_EQ(player->sound().clip(), nullptr);
+  EXPECT_EQ(HeardPeak(), 0.f);
 }
 
 TEST_F(VideoPlayerTest, LoopingWrapsAndReportsEachPass) {

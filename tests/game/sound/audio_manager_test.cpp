@@ -1,6 +1,12 @@
 // Effects, music and the folders clips are found in.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
+#include "engine/core/scene_object.h"
+#include "game/patients/elephant/elephant_sound_names.h"
+#include "game/patients/hippo/hippo_sound_names.h"
+#include "game/patients/momFinko/mom_finko_sound_names.h"
 #include "game/sound/sound_names.h"
 #include "sound_fixture.h"
 
@@ -9,6 +15,15 @@ namespace {
 
 using engine::SystemLanguage;
 using game::SoundType;
+
+// Peak level of what the mixer would send to the speakers now.
+float HeardPeak() {
+  std::vector<float> out(2 * 256);
+  engine::SoundMixer::Shared().Mix(out);
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  return peak;
+}
 
 class EffectTest : public SoundTest {
  protected:
@@ -126,6 +141,81 @@ TEST_F(EffectTest, MissingClipsStaySilentAndMatchNothing) {
   EXPECT_TRUE(audio->effectSources[0]->isPlaying());
   EXPECT_EQ(Started(), std::vector<std::string>{"squirt"});
   for (const engine::LogLine& l : engine::Log::Lines()) EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
+}
+
+TEST_F(EffectTest, TheEffectVolumeSilencesEffectsBehindAnAdAndBringsThemBack) {
+  Put("Audio/BGM/main bgm", 2);
+  audio->PlayBGM(audio->GetBgmClip("main bgm"));
+  audio->PlayEffect("squirt", true, 0.8f);
+  rt.Step(kFrame);
+  const float both = HeardPeak();
+  ASSERT_GT(both, 0.f);
+
+  audio->effectVolume = 0;  // as the ads manager sets it while an ad shows
+  rt.Step(kFrame);
+  const float musicOnly = HeardPeak();
+  EXPECT_LT(musicOnly, both) << "the playing effect falls silent";
+  EXPECT_GT(musicOnly, 0.f) << "the music is not an effect";
+  audio->PlayEffect("apply gel", false, 1.f);
+  EXPECT_FLOAT_EQ(HeardPeak(), musicOnly) << "an effect started behind the ad is silent too";
+  EXPECT_FLOAT_EQ(audio->effectSources[0]->volume(), 0.8f) << "each source keeps its own volume";
+  EXPECT_TRUE(audio->effectSources[0]->isPlaying()) << "silenced, not stopped";
+
+  audio->effectVolume = 1;
+  rt.Step(kFrame);
+  EXPECT_GT(HeardPeak(), both) << "both effects are heard again, over the music";
+}
+
+// --- Away from the app ------------------------------------------------------------
+
+TEST_F(EffectTest, AwayFromTheAppEverySoundHoldsAndGoesOnWhereItWas) {
+  Put("Audio/BGM/main bgm", 4);
+  PutLine("elephant_remove tartar", 3);
+  audio->PlayBGM(audio->GetBgmClip("main bgm"));
+  audio->PlayVoice(audio->LoadClip(audio->PatientLinePath("elephant_remove tartar")));
+  audio->PlayEffect("squirt", true, 1.f);
+  audio->PlayEffect("apply gel", false, 1.f);
+  auto* pageVoice = engine::SceneObject::Create("page")->Add<engine::SoundSource>();  // a page's own track
+  pageVoice->SetClip(audio->LoadClip(audio->PatientEffectPath("squirt")));
+  pageVoice->SetLoop(true);
+  pageVoice->Play();
+  Run(0.25);
+  audio->effectSources[1]->Pause();  // paused by the game before the app went away
+  std::vector<engine::SoundSource*> sources = {audio->bgmSource.get(), audio->voiceSource.get(),
+                                               audio->effectSources[0].get(), pageVoice};
+  std::vector<double> at;
+  for (engine::SoundSource* s : sources) at.push_back(s->time());
+
+  struct Away {
+    const char* what;
+    std::function<void()> leave, back;
+  };
+  const Away ways[] = {
+      {"focus lost", [&] { rt.NotifyFocus(false); }, [&] { rt.NotifyFocus(true); }},
+      {"minimised", [&] { rt.NotifyPause(true); }, [&] { rt.NotifyPause(false); }},
+      {"minimised, then the focus lost and found before the window is back",
+       [&] {
+         rt.NotifyPause(true);
+         rt.NotifyFocus(false);
+         rt.NotifyFocus(true);
+       },
+       [&] { rt.NotifyPause(false); }},
+  };
+  for (const Away& w : ways) {
+    w.leave();
+    EXPECT_TRUE(audio->held()) << w.what;
+    Run(1);
+    EXPECT_EQ(HeardPeak(), 0.f) << w.what << ": nothing is heard";
+    for (size_t i = 0; i < sources.size(); ++i) {
+      EXPECT_FALSE(sources[i]->isPlaying()) << w.what << ", source " << i;
+      EXPECT_NEAR(sources[i]->time(), at[i], 1e-6) << w.what << ", source " << i;
+    }
+    w.back();
+    EXPECT_FALSE(audio->held()) << w.what;
+    for (size_t i = 0; i < sources.size(); ++i) EXPECT_TRUE(sources[i]->isPlaying()) << w.what << ", source " << i;
+    EXPECT_TRUE(audio->effectSources[1]->isPaused()) << w.what << ": what the game paused stays paused";
+    EXPECT_GT(HeardPeak(), 0.f) << w.what;
+  }
 }
 
 // --- Music ------------------------------------------------------------------------

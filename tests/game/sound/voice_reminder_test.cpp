@@ -57,6 +57,18 @@ TEST_F(VoiceReminderTest, HoldingAFingerOnTheScreenPostponesTheReminder) {
   EXPECT_NEAR(StartOf(kReminder), released + 3.0, kSlack) << "the touch reset the idle time";
 }
 
+TEST_F(VoiceReminderTest, TimeAwayFromTheAppIsNotIdleTime) {
+  audio->PlayVoice(kLine, kReminder, 1.f, 3.f);
+  Run(2.5);  // the line has ended; 1 s of idle time is counted
+  rt.NotifyFocus(false);
+  Run(8);
+  EXPECT_EQ(Starts(kReminder), 0) << "the child is not there to be reminded";
+  rt.NotifyFocus(true);
+  const double back = now();
+  Run(5);
+  EXPECT_NEAR(StartOf(kReminder), back + 2.0, kSlack) << "the idle time counted before goes on";
+}
+
 TEST_F(VoiceReminderTest, ANewRequestTakesOverThePendingOne) {
   audio->PlayVoice(kLine, kReminder, 1.f, 3.f);
   Run(0.5);

@@ -11,7 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/video/video_player.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 #include "tests/game/treatroom/test_media.h"
 
 namespace {
@@ -215,6 +215,31 @@ TEST_F(VideoMgrTest, StopDisarmsAndStopsThePlayer) {
   EXPECT_TRUE(player->url().empty());
   for (int i = 0; i < 120; ++i) Frame();
   EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VideoMgrTest, AwayFromTheAppPlayingVideosPauseAndPlayOnWhenBack) {
+  player->Play();
+  VideoPlayer* paused = engine::SceneObject::Create("paused video")->Add<VideoPlayer>();
+  paused->SetUrl(treatroom_test::TwoSecondClip());
+  paused->Prepare();
+  ASSERT_TRUE(FramesUntil([&] { return player->isPlaying() && paused->isPrepared(); }));
+  for (int i = 0; i < 10; ++i) Frame();
+  const double at = player->time();
+  rt.NotifyPause(true);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(player->time(), at);
+  rt.NotifyPause(false);
+  EXPECT_TRUE(player->isPlaying()) << "plays on from where it was";
+  EXPECT_FALSE(paused->isPlaying()) << "a video paused before stays paused";
+  rt.NotifyFocus(false);
+  EXPECT_FALSE(player->isPlaying()) << "losing the focus pauses it too";
+  rt.NotifyFocus(true);
+  EXPECT_TRUE(player->isPlaying());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "engine/device/vibration.h"
 #include "engine/physics/collider.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/patients/grandpaFinko/grandpa_drill.h"
 #include "game/patients/grandpaFinko/grandpa_finko_ctrl.h"
 #include "game/patients/grandpaFinko/grandpa_hammer.h"
