@@ -50,14 +50,17 @@ void GrandpaFinkoCtrl::StepOne() {
 void GrandpaFinkoCtrl::SuccessSyring() {
   if (injectionsDone_) return;
   injectionsDone_ = true;
-  StartRoutine(EndInjections());
+  StartRoutine(EndStepWith(syringObj, Names::Voice_grandpa_create_holes, Names::Voice_grandpa_lets_create));
 }
 
-engine::Routine GrandpaFinkoCtrl::EndInjections() {
+engine::Routine GrandpaFinkoCtrl::EndStepWith(Ref<SceneObject> tool, std::string voice, std::string reminder) {
   co_await WaitHelper::GetWait(kStepEndDelay);
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayVoice(Names::Voice_grandpa_create_holes, Names::Voice_grandpa_lets_create, 0.5f, 3.f);
-  SetShown(syringObj, false);
+  SetShown(tool, false);
+  if (AudioManager* audio = AudioManager::Instance()) {
+    // A drill hidden in the hand hears no end of its drag.
+    audio->StopEffect(CommonSoundNames::SFX_drilling);
+    audio->PlayVoice(voice, reminder, 0.5f, 3.f);
+  }
   FinishStep();
 }
 
@@ -74,17 +77,8 @@ void GrandpaFinkoCtrl::GrandpaGumComplete() {
   ++gumCompleteCount;
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
-  if (gumCompleteCount == 2) StartRoutine(EndDrilling());
-}
-
-engine::Routine GrandpaFinkoCtrl::EndDrilling() {
-  co_await WaitHelper::GetWait(kStepEndDelay);
-  SetShown(drillobj, false);
-  if (AudioManager* audio = AudioManager::Instance()) {
-    audio->StopEffect(CommonSoundNames::SFX_drilling);
-    audio->PlayVoice(Names::Voice_grandpa_put_teeth, Names::Voice_grandpa_lets_put, 0.5f, 3.f);
-  }
-  FinishStep();
+  if (gumCompleteCount == 2)
+    StartRoutine(EndStepWith(drillobj, Names::Voice_grandpa_put_teeth, Names::Voice_grandpa_lets_put));
 }
 
 // --- Step 3: the implants hammered in -------------------------------------------

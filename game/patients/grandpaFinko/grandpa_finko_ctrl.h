@@ -12,6 +12,8 @@
 //   3. hammering: four taps for the upper implant bring in the lower one,
 //      four taps for that ("GrandpaHammerComplete" each, grandpa_hammer.h);
 //      the sparkle shows and the step ends two seconds later.
+#include <string>
+
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
@@ -52,8 +54,9 @@ class GrandpaFinkoCtrl : public engine::Named<GrandpaFinkoCtrl, PatientBase> {
   void GrandpaHammerComplete();
 
  private:
-  engine::Routine EndInjections();
-  engine::Routine EndDrilling();
+  // A second after the injections or the drilling: hides the step's tool,
+  // asks for the next step's line and ends the step.
+  engine::Routine EndStepWith(engine::Ref<engine::SceneObject> tool, std::string voice, std::string reminder);
   engine::Routine EndTreatment();
 
   bool stepOneBegun_ = false, stepTwoBegun_ = false, stepThreeBegun_ = false;
