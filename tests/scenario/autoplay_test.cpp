@@ -36,12 +36,27 @@ class AutoPlayTest : public GameScenario {
     engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
     o->KeepAcrossLoads();
     events = o->Add<EventCounter>();
-    for (const char* e :
-         {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
-          "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
-          "IvoryIlluminatorEnd", "MoveCellIn", "SisterDentalDrillUseSucceed", "OralIrrigatorFinish",
-          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed", "SuccessSyring", "GrandpaGumComplete",
-          "GrandpaHammerComplete"})
+    for (const char* e : {"FinishStep",
+                          "AddGarbage",
+                          "ShowBubble",
+                          "PickUpTheTweezers",
+                          "ToothExtraction",
+                          "OpenDentalForceps",
+                          "BigTriggerCtrlElephant",
+                          "SmallTriggerCtrlElephant",
+                          "WaterAbsorptionWorkOver",
+                          "DrawEnd",
+                          "IvoryIlluminatorEnd",
+                          "MoveCellIn",
+                          "SisterDentalDrillUseSucceed",
+                          "OralIrrigatorFinish",
+                          "SisterResinFillerSucceed",
+                          "SisterPhotocuringMachineSucceed",
+                          "Pause",
+                          "ClickHammer",
+                          "SuccessSyring",
+                          "GrandpaGumComplete",
+                          "GrandpaHammerComplete"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -110,6 +125,13 @@ const Treatment kTreatments[] = {
       {"IvoryIlluminatorEnd", 2}},
      {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
       "elephant_lasers vibrant"}},
+    {"flytrap",
+     3,
+     // two x-ray buttons, five hammer taps; the tray comes in once for the
+     // step and again after each of the two wrong therapies tried first
+     {{"FinishStep", 3}, {"Pause", 2}, {"ClickHammer", 5}, {"MoveCellIn", 3}},
+     {"fly trap_put jaw", "one hit", "hammer half", "fly trap_jaw back", "chin swollen", "fly trap_treat chin",
+      "microphone choice", "sing song choice", "that's warm", "sing to heart's content"}},
     {"grandmaFinko",
      2,
      // the tray comes in with step 2 and once more after the jewelled set (wrong); the plain set is right
