@@ -112,6 +112,12 @@ const Treatment kTreatments[] = {
       {"SuccessInstallingTooth", 2}},
      {"hippo_let's remove", "hippo_wash flakes", "mommyfinko_water out", "orangealien_treat cavity",
       "hippo_which shape", "tooth cap applied"}},
+    {"grandpaFinko",
+     3,
+     // both injections, both gums drilled open, both implants hammered in
+     {{"FinishStep", 3}, {"SuccessSyring", 1}, {"GrandpaGumComplete", 2}, {"GrandpaHammerComplete", 2}},
+     {"grandpa_give injection", "grandpa_create holes", "grandpa_put teeth", "prick+push med", "drilling", "hammer",
+      "shining dlingling"}},
 };
 
 class AutoPlayTest : public GameScenario {
