@@ -18,7 +18,6 @@ constexpr float kGelShowTime = 0.5f, kGelHideTime = 0.6f;
 constexpr float kGermGrowTime = 0.8f, kGermScale = 0.8f;
 constexpr float kSwellingHeadStart = 0.5f;  // the swelling goes this much sooner than the gum
 
-AudioManager* Audio() { return AudioManager::Instance(); }
 
 // Fades `image` out over `seconds`, then hides its object.
 void FadeAndHide(engine::Image* image, float seconds) {

@@ -6,6 +6,7 @@
 // without the patient.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,86 +22,17 @@ namespace scenario_test {
 // Counts bus events without arguments.
 class EventCounter : public engine::Named<EventCounter> {
  public:
+  // Once per name: listening again changes nothing.
   void Listen(const std::string& name) {
+    if (!heard.insert(name).second) return;
     game::Msg::Add(name, game::Callback<>([this, name] { ++counts[name]; }), this);
   }
   std::map<std::string, int> counts;
+  std::set<std::string> heard;
 };
 
 namespace {
 
-class AutoPlayTest : public GameScenario {
- protected:
-  void SetUp() override {
-    StartGame("en");
-    engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
-    o->KeepAcrossLoads();
-    events = o->Add<EventCounter>();
-    for (const char* e : {"FinishStep",
-                          "AddGarbage",
-                          "ShowBubble",
-                          "PickUpTheTweezers",
-                          "ToothExtraction",
-                          "OpenDentalForceps",
-                          "BigTriggerCtrlElephant",
-                          "SmallTriggerCtrlElephant",
-                          "WaterAbsorptionWorkOver",
-                          "DrawEnd",
-                          "IvoryIlluminatorEnd",
-                          "MoveCellIn",
-                          "SisterDentalDrillUseSucceed",
-                          "OralIrrigatorFinish",
-                          "SisterResinFillerSucceed",
-                          "SisterPhotocuringMachineSucceed",
-                          "Pause",
-                          "ClickHammer",
-                          "TeetherMachineFinishListen",
-                          "OralIrrigatorFinishListen",
-                          "ShowGerm",
-                          "MomFinkoDentalFilerFinish",
-                          "PushSyring",
-                          "SuccessSyring",
-                          "SuccessCotton"})
-      events->Listen(e);
-  }
-  // Runs the demo on `patients` until it ends (at most `seconds` of game time).
-  bool Play(std::vector<std::string> patients, float seconds, float stepLimit = 240) {
-    game::autoplay::AutoPlaySettings settings;
-    settings.patients = std::move(patients);
-    settings.stepLimit = stepLimit;
-    settings.quitWhenDone = false;
-    settings.print = [this](const std::string& line) { lines.push_back(line); };
-    player = game::autoplay::AutoPlayer::Start(settings);
-    return StepUntil([&] { return player && player->done(); }, seconds);
-  }
-  int Count(const std::string& event) { return events->counts[event]; }
-  int Voiced(const std::string& clip) const {
-    std::vector<std::string> names = sounds.names();
-    return int(std::count(names.begin(), names.end(), clip));
-  }
-  // The visit is back in the waiting room and the patient has gone home.
-  void ExpectWentHome(const std::string& patient) {
-    game::HospitalDataMgr* data = game::HospitalDataMgr::Instance();
-    EXPECT_EQ(game::GameMgr::Instance()->index, 0);
-    ASSERT_TRUE(data->currentRoomPatientDataList);
-    const auto& waiting = *data->currentRoomPatientDataList;
-    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), patient), 0) << patient << " still waits";
-    EXPECT_EQ(waiting.size(), 5u);
-  }
-  static std::vector<std::string> StepLines(const std::string& patient, int steps) {
-    std::vector<std::string> out;
-    for (int i = 1; i <= steps; ++i) out.push_back(patient + " step " + std::to_string(i) + " done");
-    out.push_back("autoplay: 1 patient treated");
-    return out;
-  }
-
-  engine::SoundStartRecorder sounds;
-  EventCounter* events = nullptr;
-  std::vector<std::string> lines;
-  engine::Ref<game::autoplay::AutoPlayer> player;
-};
-
-// What each patient's treatment must leave behind.
 struct Treatment {
   std::string patient;
   int steps;
@@ -170,6 +102,22 @@ const Treatment kTreatments[] = {
       {"MomFinkoDentalFilerFinish", 1}},
      {"mommyfinko_rid tartar", "mommyfinko_wash flake", "mommyfinko_water out", "mommyfinko_dental gel", "drilling",
       "squirt", "germ killed"}},
+    {"hippo",
+     4,
+     // both teeth drilled, washed once, the water sucked up, both caps on their own teeth
+     {{"FinishStep", 4},
+      {"SisterDentalDrillUseSucceed", 2},
+      {"OralIrrigatorFinish", 1},
+      {"WaterAbsorptionWorkOver", 1},
+      {"SuccessInstallingTooth", 2}},
+     {"hippo_let's remove", "hippo_wash flakes", "mommyfinko_water out", "orangealien_treat cavity",
+      "hippo_which shape", "tooth cap applied"}},
+    {"grandpaFinko",
+     3,
+     // both injections, both gums drilled open, both implants hammered in
+     {{"FinishStep", 3}, {"SuccessSyring", 1}, {"GrandpaGumComplete", 2}, {"GrandpaHammerComplete", 2}},
+     {"grandpa_give injection", "grandpa_create holes", "grandpa_put teeth", "prick+push med", "drilling", "hammer",
+      "shining dlingling"}},
     {"crocodile",
      3,
      // five pustules drained (one "SuccessSyring"), five pads laid and picked off, five germs killed under ointment
@@ -183,6 +131,65 @@ const Treatment kTreatments[] = {
      {"crocodile_remove fluid", "crocodile_put gauze", "crocodile_remove gauze", "crocodile_apply ointment",
       "extrack swollen", "stick gauze", "dirty on tweezer", "germ jump", "germ killed"}},
 };
+
+class AutoPlayTest : public GameScenario {
+ protected:
+  void SetUp() override {
+    StartGame("en");
+    engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
+    o->KeepAcrossLoads();
+    events = o->Add<EventCounter>();
+    for (const char* e :
+         {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
+          "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
+          "IvoryIlluminatorEnd", "MoveCellIn", "SisterDentalDrillUseSucceed", "OralIrrigatorFinish",
+          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed", "Pause", "ClickHammer",
+          "TeetherMachineFinishListen", "OralIrrigatorFinishListen", "ShowGerm", "MomFinkoDentalFilerFinish",
+          "SuccessInstallingTooth"})
+      events->Listen(e);
+    // Every event a patient's row counts is heard, so a new row needs no other edit.
+    for (const Treatment& t : kTreatments)
+      for (const auto& [name, count] : t.events)
+        events->Listen(name);
+  }
+  // Runs the demo on `patients` until it ends (at most `seconds` of game time).
+  bool Play(std::vector<std::string> patients, float seconds, float stepLimit = 240) {
+    game::autoplay::AutoPlaySettings settings;
+    settings.patients = std::move(patients);
+    settings.stepLimit = stepLimit;
+    settings.quitWhenDone = false;
+    settings.print = [this](const std::string& line) { lines.push_back(line); };
+    player = game::autoplay::AutoPlayer::Start(settings);
+    return StepUntil([&] { return player && player->done(); }, seconds);
+  }
+  int Count(const std::string& event) { return events->counts[event]; }
+  int Voiced(const std::string& clip) const {
+    std::vector<std::string> names = sounds.names();
+    return int(std::count(names.begin(), names.end(), clip));
+  }
+  // The visit is back in the waiting room and the patient has gone home.
+  void ExpectWentHome(const std::string& patient) {
+    game::HospitalDataMgr* data = game::HospitalDataMgr::Instance();
+    EXPECT_EQ(game::GameMgr::Instance()->index, 0);
+    ASSERT_TRUE(data->currentRoomPatientDataList);
+    const auto& waiting = *data->currentRoomPatientDataList;
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), patient), 0) << patient << " still waits";
+    EXPECT_EQ(waiting.size(), 5u);
+  }
+  static std::vector<std::string> StepLines(const std::string& patient, int steps) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= steps; ++i) out.push_back(patient + " step " + std::to_string(i) + " done");
+    out.push_back("autoplay: 1 patient treated");
+    return out;
+  }
+
+  engine::SoundStartRecorder sounds;
+  EventCounter* events = nullptr;
+  std::vector<std::string> lines;
+  engine::Ref<game::autoplay::AutoPlayer> player;
+};
+
+// What each patient's treatment must leave behind.
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};
 

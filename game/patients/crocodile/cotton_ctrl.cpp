@@ -79,7 +79,7 @@ void CottonColliderCtrl::OnTriggerBegin(engine::Collider& other) {
   CottonCtrl* tool = other.object()->Get<CottonCtrl>();
   if (!tool || !tool->holdsPad()) return;
   isCollider = false;
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(CrocodileSoundName::SFX_attached, false, 1.f);
+  if (AudioManager* audio = Audio()) audio->PlayEffect(CrocodileSoundName::SFX_attached, false, 1.f);
   if (engine::SceneObject* guide = guideObj.get()) guide->SetActive(false);
   tool->LetGo();
   if (engine::Image* img = pustule.get()) engine::FadeTo(img, 0.f, kRevealSeconds);
@@ -91,8 +91,7 @@ void CottonColliderCtrl::OnTriggerBegin(engine::Collider& other) {
 
 engine::Routine CottonColliderCtrl::Soak() {
   co_await WaitHelper::GetWait(kStickAfter);
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayEffect(CrocodileSoundName::SFX_stick_gauzer, false, 1.f);
+  if (AudioManager* audio = Audio()) audio->PlayEffect(CrocodileSoundName::SFX_stick_gauzer, false, 1.f);
   if (engine::Image* img = cottonObj.get()) engine::FadeTo(img, 1.f, kLayerFade);
   co_await WaitHelper::GetWait(kLayerGap);
   Msg::Send("ShowCottonCtrl");

@@ -16,10 +16,6 @@ namespace game {
 
 using Names = CrocodileSoundName;
 
-namespace {
-AudioManager* Audio() { return AudioManager::Instance(); }
-}  // namespace
-
 void CrocodilePatientCtrl::RegisterEventFun() {
   PatientBase::RegisterEventFun();
   Msg::Add("SuccessSyring", this, &CrocodilePatientCtrl::SuccessSyring);

@@ -85,7 +85,7 @@ Routine PickPads(PatientPlay& play) {
   co_await play.finger().Hold(1.f);
   co_await play.WaitFor(
       [] {
-        AudioManager* audio = AudioManager::Instance();
+        AudioManager* audio = Audio();
         engine::SoundSource* voice = audio ? audio->voiceSource.get() : nullptr;
         return !voice || !voice->isPlaying();
       },

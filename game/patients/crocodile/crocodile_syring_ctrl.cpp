@@ -55,15 +55,13 @@ void CrocodileSyringCtrl::PushSyring() {
     }
   }
   ++count;
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayEffect(CrocodileSoundName::SFX_extrack_swollen, false, 1.f);
+  if (AudioManager* audio = Audio()) audio->PlayEffect(CrocodileSoundName::SFX_extrack_swollen, false, 1.f);
   StartRoutine(AfterPush(count));
 }
 
 engine::Routine CrocodileSyringCtrl::AfterPush(int push) {
   co_await WaitHelper::GetWait(kChimeAfter);
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   if (push != kPushes) co_return;
   co_await WaitHelper::GetWait(kSuccessAfter);
   Msg::Send("SuccessSyring");

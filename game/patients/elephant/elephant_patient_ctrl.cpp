@@ -20,7 +20,6 @@ void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
 void SetAllShown(const std::vector<engine::Ref<engine::SceneObject>>& list, bool shown) {
   for (const auto& o : list) SetShown(o, shown);
 }
-AudioManager* Audio() { return AudioManager::Instance(); }
 // A slide hint between two marker objects; the hint takes positions local to
 // the hand's parent.
 void ShowSlide(HandTip* tip, engine::SceneObject* from, engine::SceneObject* to) {

@@ -16,7 +16,6 @@ using engine::SceneObject;
 
 namespace {
 
-AudioManager* Audio() { return AudioManager::Instance(); }
 
 }  // namespace
 

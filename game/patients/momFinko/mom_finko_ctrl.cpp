@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kStepOne = "stepOne";
 constexpr const char* kStepTwo = "stepTwo";
 
-AudioManager* Audio() { return AudioManager::Instance(); }
 // Slides `tool` onto the local position of `to`.
 void SlideIn(engine::SceneObject* tool, const engine::SceneObject* to, float seconds) {
   if (!tool || !to) return;

@@ -13,7 +13,6 @@
 namespace game {
 
 namespace {
-AudioManager* ToolAudio() { return AudioManager::Instance(); }
 }  // namespace
 
 // --- TeetherMachine -----------------------------------------------------------------------
@@ -61,12 +60,12 @@ void TeetherMachine::StopVibrating() {
 
 void TeetherMachine::OnDragMove(const engine::PointerEvent& e) {
   Drag::OnDragMove(e);
-  if (AudioManager* audio = ToolAudio()) audio->PlayEffectIfIdle(CommonSoundNames::SFX_drilling, true);
+  if (AudioManager* audio = Audio()) audio->PlayEffectIfIdle(CommonSoundNames::SFX_drilling, true);
 }
 
 void TeetherMachine::OnDragEnd(const engine::PointerEvent& e) {
   Drag::OnDragEnd(e);
-  if (AudioManager* audio = ToolAudio()) audio->StopEffect(CommonSoundNames::SFX_drilling);
+  if (AudioManager* audio = Audio()) audio->StopEffect(CommonSoundNames::SFX_drilling);
 }
 
 void TeetherMachine::TeetherMachineFinishListen() {
@@ -89,7 +88,7 @@ void MomFinkoTartarStepOne::Ground(engine::Collider& other) {
   if (!clock_.Reached(kGrindTime)) return;
   isSuccessful = true;
   if (engine::SkeletonImage* dust = grindAnim.get()) dust->SetEnabled(false);
-  if (AudioManager* audio = ToolAudio())
+  if (AudioManager* audio = Audio())
     audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, std::max(clearTime - kShineBeforeEnd, 0.f),
                              false);
   StartRoutine(Clear());
@@ -141,7 +140,7 @@ void MomFinkoTartarStepTwo::OnTriggerEnd(engine::Collider& other) {
 engine::Routine MomFinkoTartarStepTwo::Clear() {
   if (engine::Image* picture = img.get()) engine::FadeTo(picture, kWashedAlpha, clearTime);
   co_await WaitHelper::GetWait(clearTime);
-  if (AudioManager* audio = ToolAudio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   // Hidden, the flake hears no end of the jet's contact: it ends it here.
   if (triggerLock) {
     triggerLock = false;
@@ -189,17 +188,17 @@ void OralIrrigatorMomFinko::PlaceJet() {
 
 void OralIrrigatorMomFinko::OnDragMove(const engine::PointerEvent& e) {
   OralIrrigator::OnDragMove(e);
-  if (AudioManager* audio = ToolAudio()) audio->PlayEffectIfIdle(CommonSoundNames::SFX_squirt, true);
+  if (AudioManager* audio = Audio()) audio->PlayEffectIfIdle(CommonSoundNames::SFX_squirt, true);
 }
 
 void OralIrrigatorMomFinko::OnDragEnd(const engine::PointerEvent& e) {
   OralIrrigator::OnDragEnd(e);
-  if (AudioManager* audio = ToolAudio()) audio->StopEffect(CommonSoundNames::SFX_squirt);
+  if (AudioManager* audio = Audio()) audio->StopEffect(CommonSoundNames::SFX_squirt);
 }
 
 void OralIrrigatorMomFinko::TouchEnd() {
   OralIrrigator::TouchEnd();
-  if (AudioManager* audio = ToolAudio()) audio->StopEffect(CommonSoundNames::SFX_squirt);
+  if (AudioManager* audio = Audio()) audio->StopEffect(CommonSoundNames::SFX_squirt);
 }
 
 void OralIrrigatorMomFinko::SecondPieceComing() {
