@@ -7,7 +7,7 @@
 #include "game/patients/crocodile/crocodile_sound_names.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
+#include "game/patients/crocodile/crocodile_sound_names.h"
 #include "game/treatment/gel_kit.h"
 #include "game/treatment/hand_slide.h"
 #include "game/treatment/show_util.h"

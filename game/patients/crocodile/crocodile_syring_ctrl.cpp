@@ -9,7 +9,7 @@
 #include "game/base/wait_helper.h"
 #include "game/patients/crocodile/crocodile_sound_names.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
+#include "game/patients/crocodile/crocodile_sound_names.h"
 
 namespace game {
 
