@@ -180,6 +180,17 @@ GameRun::GameRun(const XServer& x, const fs::path& log, const std::vector<std::s
     audio = audio || v.rfind("SDL_AUDIODRIVER=", 0) == 0;
   }
   if (!audio) e.push_back("SDL_AUDIODRIVER=dummy");  // no speakers unless asked
+  // In a sanitizer build the windowed program is not leak-checked: the
+  // display and D-Bus libraries SDL loads keep allocations to the end, some
+  // from libraries already unloaded that no suppression can name. The game's
+  // own code is leak-checked by the headless tests; every other check stays.
+  bool asan = false;
+  for (std::string& v : e)
+    if (v.rfind("ASAN_OPTIONS=", 0) == 0) {
+      v += ":detect_leaks=0";
+      asan = true;
+    }
+  if (!asan) e.push_back("ASAN_OPTIONS=detect_leaks=0");
   std::vector<std::string> argv = {std::string(DENTIST_BINARY_DIR) + "/app/dentist"};
   argv.insert(argv.end(), args.begin(), args.end());
   pid_ = Spawn(argv, e, log_);
