@@ -7,6 +7,7 @@
 #include "game/app/msg.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
+#include "game/treatment/hint_slide.h"
 #include "game/treatment/wait_helper.h"
 
 namespace game {
@@ -21,18 +22,6 @@ void SetAllShown(const std::vector<engine::Ref<engine::SceneObject>>& list, bool
   for (const auto& o : list) SetShown(o, shown);
 }
 AudioManager* Audio() { return AudioManager::Instance(); }
-// A slide hint between two marker objects; the hint takes positions local to
-// the hand's parent.
-void ShowSlide(HandTip* tip, engine::SceneObject* from, engine::SceneObject* to) {
-  if (!tip || !from || !to) return;
-  engine::SceneObject* parent = tip->object()->parent();
-  auto local = [parent](engine::SceneObject* o) {
-    const glm::vec3 world = o->rect().position();
-    return parent ? parent->rect().InverseTransformPoint(world) : world;
-  };
-  tip->object()->SetActive(true);
-  tip->ShowHandTipDraw(local(from), local(to), 0, "", true);
-}
 // Fades a graphic from transparent to opaque.
 void FadeIn(engine::Graphic* g, float seconds) {
   if (!g) return;
@@ -167,7 +156,7 @@ engine::Routine ElephantPatientCtrl::PrepareSuction() {
   }
   if (engine::BoxCollider* water = waterCollider.get()) water->SetEnabled(true);
   co_await WaitHelper::GetWait(1.f);
-  ShowSlide(handTip.get(), handTipStep2Pos1.get(), handTipStep2Pos2.get());
+  ShowSlideBetween(handTip.get(), handTipStep2Pos1.get(), handTipStep2Pos2.get());
   if (Drag* suction = absorbMachine.get()) suction->SetEnabled(true);
 }
 
@@ -247,7 +236,7 @@ void ElephantPatientCtrl::StepFour() {
   engine::MoveLocalTo(light, to, 1.f).OnDone([self] {
     ElephantPatientCtrl* c = self.get();
     if (!c || c->lightFinished_) return;
-    ShowSlide(c->handTip.get(), c->step4HandStartGuide.get(), c->step4HandEndGuide.get());
+    ShowSlideBetween(c->handTip.get(), c->step4HandStartGuide.get(), c->step4HandEndGuide.get());
   });
 }
 
