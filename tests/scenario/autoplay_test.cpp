@@ -36,9 +36,10 @@ class AutoPlayTest : public GameScenario {
     engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
     o->KeepAcrossLoads();
     events = o->Add<EventCounter>();
-    for (const char* e : {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction",
-                          "OpenDentalForceps", "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant",
-                          "WaterAbsorptionWorkOver", "DrawEnd", "IvoryIlluminatorEnd"})
+    for (const char* e :
+         {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
+          "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
+          "IvoryIlluminatorEnd", "LionLightInspectionEnd", "RayLionWork"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -107,6 +108,12 @@ const Treatment kTreatments[] = {
       {"IvoryIlluminatorEnd", 2}},
      {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
       "elephant_lasers vibrant"}},
+    {"lion",
+     3,
+     // two sore areas, two gel masks, one light switched on and held until the teeth are white
+     {{"FinishStep", 3}, {"DrawEnd", 4}, {"RayLionWork", 1}, {"LionLightInspectionEnd", 1}},
+     {"lion_put ointment", "apply gum ointment", "lion_which color", "touch green gel", "lion_will shine",
+      "harden light", "shining dlingling"}},
 };
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};
