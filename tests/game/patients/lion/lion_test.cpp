@@ -167,6 +167,24 @@ TEST_F(LionTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   EXPECT_EQ(bus->Count("FinishStep"), 3) << "one per step";
 }
 
+// A mask is done when `rate` percent of its picture is erased; opaque all
+// over, that is the same share of the teeth the child sees.
+TEST_F(LionTest, TheGelMasksAreOpaqueAllOver) {
+  for (const char* tip : {"GelTool/TopTip", "GelTool/BottomTip"}) {
+    SCOPED_TRACE(tip);
+    Find(tip)->SetActive(true);
+    Frame();
+    auto* scratch = Find(tip)->Get<game::Scratch>();
+    ASSERT_TRUE(scratch->MyTex);
+    const PixelBuffer& px = scratch->MyTex->pixels();
+    int opaque = 0;
+    for (int y = 0; y < px.height(); ++y)
+      for (int x = 0; x < px.width(); ++x) opaque += px.at(x, y).a == 255;
+    EXPECT_GE(double(opaque) / (px.width() * px.height()), 0.99);
+    EXPECT_EQ(scratch->rate, 35);
+  }
+}
+
 TEST_F(LionTest, AnAreaStartsItsWipeAtItsShareOfTheSpots) {
   struct Case {
     float fate;
