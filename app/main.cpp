@@ -23,7 +23,7 @@
 #include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
 #include "game/autoplay/auto_player.h"
-#include "game/sound/app_away.h"
+#include "game/base/app_away.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
-#include "game/app/msg.h"
-#include "game/app/singleton.h"
+#include "game/base/msg.h"
+#include "game/base/singleton.h"
 #include "game/treatment/paper.h"
 #include "game/treatment/scratch.h"
 

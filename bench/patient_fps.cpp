@@ -30,13 +30,13 @@
 #include "engine/ui/ui_system.h"
 #include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
-#include "game/app/asset_loader.h"
-#include "game/app/msg.h"
-#include "game/app/singleton.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/asset_loader.h"
+#include "game/base/msg.h"
+#include "game/base/singleton.h"
 #include "game/patients/brotherFinko/brother_finko_ctrl.h"
 #include "game/patients/elephant/elephant_tools.h"
 #include "game/sound/audio_manager.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/patients/patient_stage.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/runtime.h"
-#include "game/app/singleton.h"
-#include "game/treatment/wait_helper.h"
+#include "game/base/singleton.h"
+#include "game/base/wait_helper.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 # Small helpers so every module folder declares itself in a few lines.
+include(Layers)
 
 # dentist_module(NAME DEPS dep...): a static library from every .cpp in the
 # calling folder (recursively), exposing the repository root as include path.
+# DEPS may name only modules of the folder's own layer folder or of lower
+# layers (cmake/layers.txt); dentist_check_module_layers() checks them all.
 function(dentist_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -14,6 +17,10 @@ function(dentist_module name)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
+  # For the layer check of the DEPS (dentist_check_module_layers).
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES DENTIST_FOLDER "${folder}" DENTIST_DEPS "${M_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY DENTIST_MODULES ${name})
 endfunction()
 
 # dentist_test(NAME DEPS dep...): one GoogleTest binary from every .cpp in the
@@ -52,4 +59,21 @@ endfunction()
 function(dentist_game_module name)
   dentist_module(${name} ${ARGN})
   set_property(GLOBAL APPEND PROPERTY DENTIST_GAME_MODULES ${name})
+endfunction()
+
+# dentist_patient(NAME [DEPS dep...]): the module of one patient's folder,
+# game/patients/NAME (NAME is the patient's key, "brotherFinko"): a game module
+# on the treatment kit and every layer below it, named game_patient_<name in
+# snake case>. The folder's files register the patient themselves, so adding
+# a patient is adding its folder.
+function(dentist_patient name)
+  cmake_parse_arguments(P "" "" "DEPS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  if(NOT folder STREQUAL name)
+    message(FATAL_ERROR "dentist_patient(${name}) is called in the folder ${folder}: the folder is named after the patient")
+  endif()
+  string(REGEX REPLACE "([A-Z])" "_\\1" snake "${name}")
+  string(TOLOWER "${snake}" snake)
+  dentist_game_module(game_patient_${snake} DEPS engine game_base game_sound game_video game_ads game_ui game_treatment
+                      game_hospital game_autoplay ${P_DEPS})
 endfunction()

@@ -8,13 +8,7 @@ namespace engine {
 
 Camera* Camera::Main() {
   Runtime* rt = Runtime::Current();
-  if (!rt) return nullptr;
-  Camera* first = nullptr;
-  for (Camera* c : rt->FindAll<Camera>(false)) {
-    if (c->isMain) return c;
-    if (!first) first = c;
-  }
-  return first;
+  return rt ? rt->MainCamera() : nullptr;
 }
 
 float Camera::aspect() const {

@@ -20,7 +20,7 @@ class Camera : public Named<Camera> {
   // The first enabled camera marks itself main unless one already is.
   bool isMain = true;
 
-  // The main camera of the current runtime, or nullptr.
+  // The main camera of the current runtime (Runtime::MainCamera), or nullptr.
   static Camera* Main();
 
   // Screen pixels (origin bottom-left, y up) to a world point on z = 0.

@@ -4,9 +4,11 @@
 //   woken -> enabled -> started (before its first frame) -> fixed steps /
 //   frames / late frames -> disabled -> destroyed.
 #include <string>
+#include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/type_number.h"
 
 namespace engine {
 
@@ -36,6 +38,9 @@ class Component : public Object {
 
   // The type's name for messages and object names ("game::GameMgr").
   virtual std::string TypeName() const { return TypeNameOf<Component>(); }
+  // Whether this component is a `type` (a TypeNumberOf): its own class or a
+  // base, as far as Named declares them. Lookups by type use it (ComponentAs).
+  virtual bool IsOfType(TypeNumber type) const { return type == TypeNumberOf<Component>(); }
 
   // Hooks. Overrides call the base first when a base does work.
   virtual void OnWake() {}
@@ -72,12 +77,36 @@ class Component : public Object {
   size_t registryIndex_ = 0;  // position in the runtime's component list
 };
 
-// Gives a component class its type name: `class GameMgr : public Named<GameMgr, Component>`.
+// Gives a component class its type name and type number:
+// `class GameMgr : public Named<GameMgr, Component>`.
 template <class Self, class Base = Component>
 class Named : public Base {
  public:
   using Base::Base;
+  using NamedSelf = Self;
   std::string TypeName() const override { return TypeNameOf<Self>(); }
+  bool IsOfType(TypeNumber type) const override { return type == TypeNumberOf<Self>() || Base::IsOfType(type); }
 };
+
+// A class that declares itself through Named<T, ...>: its components answer
+// IsOfType for it.
+template <class T>
+concept NamedComponent = requires {
+  typename T::NamedSelf;
+}
+&&std::is_same_v<typename T::NamedSelf, T>;
+
+// `c` as a T, or nullptr. For a Named class this compares type numbers; any
+// other type (a subclass without Named of its own, an interface) is cast.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else if constexpr (NamedComponent<std::remove_cv_t<T>>) {
+    return c && c->IsOfType(TypeNumberOf<std::remove_cv_t<T>>()) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 }  // namespace engine

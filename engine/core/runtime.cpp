@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
 
@@ -68,6 +69,16 @@ SceneObject* Runtime::FindObject(std::string_view nameOrPath, bool includeInacti
   return nullptr;
 }
 
+Camera* Runtime::MainCamera() const {
+  Camera* first = nullptr;
+  for (Camera* c : cameras_) {
+    if (c->destroyRequested_ || !c->IsActiveAndEnabled()) continue;
+    if (c->isMain) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
 void Runtime::AddSystem(FrameSystem* system) {
   if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
@@ -79,9 +90,12 @@ void Runtime::RemoveSystem(FrameSystem* system) {
 void Runtime::Register(Component* c) {
   c->registryIndex_ = components_.size();
   components_.push_back(c);
+  if (Camera* camera = ComponentAs<Camera>(c)) cameras_.push_back(camera);
 }
 
 void Runtime::Unregister(Component* c) {
+  // Called while `c` is destroyed, when it answers as a plain component only.
+  std::erase_if(cameras_, [c](Camera* camera) { return static_cast<Component*>(camera) == c; });
   if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
     components_[c->registryIndex_] = nullptr;
     componentsHaveGaps_ = true;

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Camera;
+
 class Scene {
  public:
   explicit Scene(std::string name) : name_(std::move(name)) {}
@@ -96,11 +98,16 @@ class Runtime {
   std::vector<T*> FindAll(bool includeInactive = true) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyRequested_ &&
-                                        (includeInactive || c->IsActiveAndEnabled()))
+      if (auto* t = ComponentAs<T>(c); t && !c->destroyRequested_ && (includeInactive || c->IsActiveAndEnabled()))
         out.push_back(t);
     return out;
   }
+
+  // The main camera: the first live, active and enabled camera marked
+  // isMain, else the first live, active and enabled one; nullptr without.
+  // The runtime keeps its cameras as they are attached and destroyed, so
+  // this looks at those alone (Camera::Main asks it, many times a frame).
+  Camera* MainCamera() const;
 
   // --- Frames ----------------------------------------------------------
   // One frame of `dt` seconds (before the time scale): UpdateFrame, then
@@ -176,6 +183,7 @@ class Runtime {
   std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads_;
 
   std::vector<Component*> components_;  // creation order; nulls compacted at frame end
+  std::vector<Camera*> cameras_;        // the cameras among them, in the same order
   bool componentsHaveGaps_ = false;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Component>> pendingWakes_;

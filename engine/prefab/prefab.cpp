@@ -451,7 +451,7 @@ void PlanParser::ParseComponents(const Json& list, int node, const std::string& 
     const std::string typeName = t->get<std::string>();
     const TypeInfo* info = TypeRegistry::Global().Find(typeName);
     if (!info) {
-      ctx_.Fail("unknown component type '" + typeName + "'");
+      ctx_.Fail(TypeRegistry::Global().NotFound(typeName, "component"));
       continue;
     }
     if (info->kind() != TypeInfo::Kind::Component) {
@@ -546,7 +546,7 @@ void PlanParser::ParseOverrides(const PendingOverrides& po) {
     }
     const TypeInfo* info = TypeRegistry::Global().Find(t->get<std::string>());
     if (!info || info->kind() != TypeInfo::Kind::Component) {
-      ctx_.Fail("unknown component type '" + t->get<std::string>() + "'");
+      ctx_.Fail(TypeRegistry::Global().NotFound(t->get<std::string>(), "component"));
       continue;
     }
     int nth = 0;
@@ -788,7 +788,7 @@ LoadResult<AnyAsset> ParseRecordDocument(std::string_view text, std::string file
   CheckKeys(doc, {"record", "fields"}, ctx);
   const std::string name = doc["record"].get<std::string>();
   const TypeInfo* info = TypeRegistry::Global().Find(name);
-  if (!info) return LoadError::Of(file, "unknown record type '" + name + "'");
+  if (!info) return LoadError::Of(file, TypeRegistry::Global().NotFound(name, "record"));
   if (info->kind() != TypeInfo::Kind::Record) return LoadError::Of(file, "'" + name + "' is a component, not a record");
   if (wanted != typeid(void) && info->type() != std::type_index(wanted))
     return LoadError::Of(file, "it holds a " + name + " record, not a " + ContentTypeName(wanted));

@@ -103,9 +103,19 @@ std::string TypeRegistry::ShortName(std::string_view qualified) {
 }
 
 TypeInfo* TypeRegistry::Insert(TypeInfo info) {
-  if (byName_.count(info.name_)) {
-    Log::Error("Type name '" + info.name_ + "' is registered twice (" + DemangledName(info.type_.name()) + " and " +
-               DemangledName(byName_[info.name_]->type_.name()) + "); keeping the first");
+  const std::string type = DemangledName(info.type_.name());
+  for (NameConflict& c : conflicts_) {
+    if (c.name != info.name_) continue;
+    c.types.push_back(type);
+    Log::Error("Type name '" + info.name_ + "' is registered again (" + type + "); content can name none of them");
+    return nullptr;
+  }
+  if (auto it = byName_.find(info.name_); it != byName_.end()) {
+    const std::string first = DemangledName(it->second->type_.name());
+    Log::Error("Type name '" + info.name_ + "' is registered twice (" + first + " and " + type +
+               "); content can name neither");
+    conflicts_.push_back(NameConflict{info.name_, {first, type}});
+    byName_.erase(it);
     return nullptr;
   }
   if (byType_.count(info.type_)) {
@@ -131,6 +141,16 @@ bool TypeRegistry::AddEnumInfo(std::type_index type, EnumInfo info) {
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
   auto it = byName_.find(std::string(name));
   return it == byName_.end() ? nullptr : it->second;
+}
+
+std::string TypeRegistry::NotFound(std::string_view name, std::string_view kind) const {
+  for (const NameConflict& c : conflicts_) {
+    if (c.name != name) continue;
+    std::string types;
+    for (const std::string& t : c.types) types += (types.empty() ? "" : ", ") + t;
+    return "type name '" + c.name + "' is ambiguous: " + types + " are all registered under it";
+  }
+  return "unknown " + std::string(kind) + " type '" + std::string(name) + "'";
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {

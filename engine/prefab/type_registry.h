@@ -168,8 +168,21 @@ class TypeRegistry {
   const EnumInfo* FindEnum(std::type_index type) const;
   std::vector<const TypeInfo*> All() const;
 
+  // A name that two or more types were registered under. Content can name
+  // none of them by it: the first registration must not win by the order of
+  // static initialisation. The test suite fails on any conflict.
+  struct NameConflict {
+    std::string name;
+    std::vector<std::string> types;  // their C++ names, in registration order
+  };
+  const std::vector<NameConflict>& conflicts() const { return conflicts_; }
+  // Why content's type name found nothing: "unknown <kind> type 'X'", or the
+  // conflict that took the name.
+  std::string NotFound(std::string_view name, std::string_view kind) const;
+
   // Used by the macros. `name` may carry namespaces, which content leaves out.
-  // Registering a name or a C++ type twice is logged and keeps the first.
+  // A name registered twice becomes a conflict (logged); a C++ type
+  // registered twice under another name is logged and keeps the first.
   template <class C>
   bool AddComponent(std::string_view name, void (*declare)(TypeBuilder<C>&)) {
     static_assert(std::is_base_of_v<Component, C>, "ENGINE_COMPONENT: not a component");
@@ -223,6 +236,7 @@ class TypeRegistry {
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::type_index, EnumInfo> enums_;
+  std::vector<NameConflict> conflicts_;
 };
 
 template <class C>

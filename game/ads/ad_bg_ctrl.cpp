@@ -7,8 +7,8 @@
 #include "engine/prefab/field_codec.h"
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/msg.h"
-#include "game/hospital/hospital_data_mgr.h"
+#include "game/base/current_patient.h"
+#include "game/base/msg.h"
 
 ENGINE_COMPONENT(game::AdBgCtrl) {
   type.Field("adBgImg", &game::AdBgCtrl::adBgImg)
@@ -26,6 +26,11 @@ ENGINE_COMPONENT(game::TreatmentRoomPageAdBg) {
 
 namespace game {
 namespace {
+
+std::map<std::string, std::string>& RegisteredColours() {
+  static std::map<std::string, std::string> colours;
+  return colours;
+}
 
 void BandOn(const engine::Ref<engine::Image>& band, bool on) {
   if (engine::Image* image = band.get()) image->SetEnabled(on);
@@ -80,19 +85,24 @@ void AdBgShowOrHide::RefrashAd() { BandOn(adBgImg, true); }
 // --- TreatmentRoomPageAdBg --------------------------------------------------------
 
 std::optional<std::string> TreatmentRoomPageAdBg::PatientColour(const std::string& patientName) {
-  static const std::map<std::string, std::string> kColours{
-      {"lion", "52a8ed"}, {"yellowHairKid", "7fccf4"}, {"leopard", "ffb8b2"},
-      {"bear", "ffb31f"}, {"policeman", "efaa77"},     {"fireman", "ffb31f"},
+  if (auto it = RegisteredColours().find(patientName); it != RegisteredColours().end()) return it->second;
+  // Keys of the band table that are no patient of this game's hospitals.
+  static const std::map<std::string, std::string> kOtherKeys{
+      {"yellowHairKid", "7fccf4"}, {"leopard", "ffb8b2"}, {"bear", "ffb31f"},
+      {"policeman", "efaa77"},     {"fireman", "ffb31f"},
   };
   if (patientName == "giraffe") return std::nullopt;
-  auto it = kColours.find(patientName);
-  return it == kColours.end() ? std::string() : it->second;
+  auto it = kOtherKeys.find(patientName);
+  return it == kOtherKeys.end() ? std::string() : it->second;
+}
+
+bool TreatmentRoomPageAdBg::RegisterPatientColour(const std::string& patientName, const std::string& colour) {
+  RegisteredColours()[patientName] = colour;
+  return true;
 }
 
 void TreatmentRoomPageAdBg::OnEnabled() {
-  HospitalDataMgr* data = HospitalDataMgr::Instance();
-  const std::string patient = data ? data->currentPatientName : std::string();
-  std::optional<std::string> colour = PatientColour(patient);
+  std::optional<std::string> colour = PatientColour(CurrentPatient::Name());
   if (!colour) {
     BandOn(adBgImg, false);
     return;

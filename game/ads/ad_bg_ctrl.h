@@ -67,11 +67,15 @@ class TreatmentRoomPageAdBg : public engine::Named<TreatmentRoomPageAdBg> {
   glm::vec4 color{1};
   std::string colorStr;
 
-  // The band colour of a patient key: "" for patients without one, and
-  // nullopt for "giraffe", whose room has no band.
+  // The band colour of a patient key: the colour the patient registered
+  // (RegisterPatientColour), else the band table's own keys ("giraffe",
+  // whose room has no band, gives nullopt); "" for every other patient.
   static std::optional<std::string> PatientColour(const std::string& patientName);
+  // Gives a patient's band a colour (six hexadecimal digits). A patient's
+  // folder registers its own (DENTIST_AD_BAND_COLOUR); returns true.
+  static bool RegisterPatientColour(const std::string& patientName, const std::string& colour);
 
-  // Band on and coloured for HospitalDataMgr's current patient.
+  // Band on and coloured for the current patient (CurrentPatient).
   void OnEnabled() override;
   void OnStart() override;
 
@@ -81,3 +85,10 @@ class TreatmentRoomPageAdBg : public engine::Named<TreatmentRoomPageAdBg> {
 };
 
 }  // namespace game
+
+#define DENTIST_AD_BAND_CAT2(a, b) a##b
+#define DENTIST_AD_BAND_CAT(a, b) DENTIST_AD_BAND_CAT2(a, b)
+// Registers the treatment room's band colour of `patient`, from a static initialiser.
+#define DENTIST_AD_BAND_COLOUR(patient, colour)                                               \
+  [[maybe_unused]] static const bool DENTIST_AD_BAND_CAT(adBandColourRegistered_, __LINE__) = \
+      ::game::TreatmentRoomPageAdBg::RegisterPatientColour(patient, colour)

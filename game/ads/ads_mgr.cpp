@@ -8,7 +8,7 @@
 #include "engine/core/runtime.h"
 #include "game/ads/ads_kit.h"
 #include "game/ads/ads_parental_gate.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/sound/audio_manager.h"
 #include "game/util/date_time.h"
 

@@ -27,7 +27,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 namespace engine {
 class AdNetwork;

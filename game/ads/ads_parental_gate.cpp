@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/prefab/prefab.h"
-#include "game/hospital/parental_gate.h"
+#include "game/services/parental_gate.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // BannerOverlab: an empty marker component, one per run, that page assets
 // place where the banner overlaps their art.
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_kit.h"
 #include "game/ads/ads_parental_gate.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 
 ENGINE_COMPONENT(game::CRMManager) {
   type.Field("btn_name", &game::CRMManager::btn_name)

@@ -1,10 +1,10 @@
 #include "game/app/load_main.h"
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/asset_loader.h"
-#include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/asset_loader.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(game::LoadDll) {}
 ENGINE_COMPONENT(game::LoadMain) {}

@@ -7,15 +7,15 @@
 #include <map>
 
 #include "engine/core/log.h"
-#include "game/app/custom_btn_event.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/play_patient_video_page.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/treatment_room_page.h"
 #include "game/sound/audio_manager.h"
+#include "game/ui/custom_btn_event.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 
 namespace game::autoplay {
 
@@ -344,6 +344,11 @@ engine::Routine AutoPlayer::TreatStep(const std::string& patient, int step) {
   TreatmentRoomPage* room = ShownTreatmentRoom();
   engine::SceneObject* placed = room ? room->currentPatient.get() : nullptr;
   PatientPlay play(Rt(), placed);
+  if (!settings_.screenshotDir.empty())
+    play.SetPictureTaker([this, dir = settings_.screenshotDir,
+                          stem = patient + "_step" + std::to_string(step)](const std::string& label) {
+      screenshotRequest_ = (std::filesystem::path(dir) / (stem + "_" + label + ".png")).string();
+    });
   engine::RoutineHandle script = StartRoutine(FindPatientPlay(patient)(play, step));
   const double end = Rt().time().time + settings_.stepLimit;
   while (finishSteps_ == finishedBefore) {

@@ -32,7 +32,9 @@ struct AutoPlaySettings {
   // Patients to treat (asset names); empty: every patient with a play script.
   std::vector<std::string> patients;
   // When set, a screenshot "<patient>_step<n>.png" is asked for at the start
-  // of every step (the program takes it; see TakeScreenshotRequest).
+  // of every step, and "<patient>_step<n>_<label>.png" whenever the play
+  // script asks (PatientPlay::Picture); the program takes them (see
+  // TakeScreenshotRequest).
   std::string screenshotDir;
   // Game seconds a step may take from its tool's tap to its "FinishStep".
   float stepLimit = 240;

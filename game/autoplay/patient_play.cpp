@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
-#include "game/app/custom_btn_event.h"
+#include "game/ui/custom_btn_event.h"
 #include "game/hospital/therapeutic_tool_item.h"
 #include "game/hospital/treatment_tool_cell.h"
 

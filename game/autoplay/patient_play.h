@@ -147,10 +147,21 @@ class PatientPlay {
   // the next call waits for it. A choice that never comes is logged.
   engine::Routine PickTrayItem(std::string name, float seconds = 20);
 
+  // Asks for a picture of the screen as it is now, "<patient>_step<n>_<label>.png"
+  // beside the pictures of the steps' starts, when the demo writes pictures
+  // (--screenshot-dir); nothing otherwise. For the moments a step's start
+  // doesn't show (a wrong choice's scene, say).
+  void Picture(const std::string& label) const {
+    if (picture_) picture_(label);
+  }
+  // Set by the demo: where Picture's requests go.
+  void SetPictureTaker(std::function<void(const std::string& label)> take) { picture_ = std::move(take); }
+
  private:
   engine::Runtime& runtime_;
   Finger finger_;
   engine::SceneObject* patient_;
+  std::function<void(const std::string&)> picture_;
 };
 
 // A play script: plays step `step` (1-based) of the patient.

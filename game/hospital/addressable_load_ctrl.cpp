@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/custom_btn_event.h"
-#include "game/app/game_mgr.h"
-#include "game/app/routine_host.h"
+#include "game/base/routine_host.h"
+#include "game/ui/custom_btn_event.h"
+#include "game/ui/game_mgr.h"
 
 ENGINE_COMPONENT(game::AddressableLoadCtrl) {
   using game::AddressableLoadCtrl;

@@ -2,14 +2,14 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/animation_util.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/sprite_field.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/animation_util.h"
-#include "game/treatment/wait_helper.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(game::ConsultationBookCutToPage) {
   using game::ConsultationBookCutToPage;

@@ -24,7 +24,7 @@
 #include "engine/render/texture.h"
 #include "engine/skeleton/skeleton_image.h"
 #include "engine/ui/image.h"
-#include "game/app/ui_base.h"
+#include "game/ui/ui_base.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/hospital/consultation_book_sub_page.h"
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/treatment/hand_tip.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(game::ConsultationBookSubPage) {
   using game::ConsultationBookSubPage;

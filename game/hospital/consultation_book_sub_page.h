@@ -12,7 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
-#include "game/app/ui_base.h"
+#include "game/ui/ui_base.h"
 
 namespace game {
 

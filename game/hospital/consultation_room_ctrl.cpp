@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/msg.h"
-#include "game/app/ui_adaptor.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/room_patient_ctrl.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/wait_helper.h"
+#include "game/ui/ui_adaptor.h"
 
 ENGINE_COMPONENT(game::ConsultationRoomCtrl) {
   using game::ConsultationRoomCtrl;

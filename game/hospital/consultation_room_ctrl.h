@@ -27,7 +27,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/scroll_view.h"
-#include "game/app/custom_btn_event.h"
+#include "game/ui/custom_btn_event.h"
 
 namespace game {
 

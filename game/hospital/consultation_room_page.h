@@ -19,8 +19,8 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
-#include "game/app/custom_btn_event.h"
-#include "game/app/ui_base.h"
+#include "game/ui/custom_btn_event.h"
+#include "game/ui/ui_base.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/hospital/contents_language_popup.h"
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/game_data.h"
-#include "game/app/msg.h"
-#include "game/app/routine_host.h"
+#include "game/base/game_data.h"
+#include "game/base/msg.h"
+#include "game/base/routine_host.h"
 #include "game/services/ky_language_manager.h"
 
 ENGINE_COMPONENT(game::ContentsLanguagePopup) {

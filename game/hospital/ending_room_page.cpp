@@ -3,11 +3,11 @@
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/services/ky_language_manager.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 #include "game/video/video_mgr.h"
 
 ENGINE_COMPONENT(game::EndingRoomPage) {

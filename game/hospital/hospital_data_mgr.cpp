@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/prefab/prefab.h"
 #include "engine/resources/resources.h"
+#include "game/hospital/patient_roster.h"
+#include "game/ui/ui_mgr.h"
 
 namespace game {
 namespace {
@@ -60,6 +62,11 @@ class ContentStoreLoad : public HospitalDataLoad {
   mutable std::shared_ptr<const HospitalData> data_;
 };
 
+// Going home to the main page leaves the room being visited.
+[[maybe_unused]] const bool kLeavesWithTheHomeButton = UIMgr::SetLeaveHospital([] {
+  if (HospitalDataMgr* data = HospitalDataMgr::Instance()) data->ClearRoomName();
+});
+
 }  // namespace
 
 HospitalDataLoader HospitalDataMgr::BuiltInLoader() {
@@ -83,10 +90,9 @@ HospitalDataLoader HospitalDataMgr::ContentStoreLoader(engine::ContentStore& sto
 }
 
 void HospitalDataMgr::Init() {
-  hospitalPatientDic.clear();
-  hospitalPatientDic[kAnimalRoom] = {"elephant", "crocodile", "flytrap", "lion", "seal", "hippo"};
-  hospitalPatientDic[kFinkoFamilyRoom] = {"momFinko",    "brotherFinko", "daddyFinko",
-                                          "sisterFinko", "grandmaFinko", "grandpaFinko"};
+  std::vector<std::string> faults;
+  hospitalPatientDic = PatientRoster::RoomsOf(PatientRoster::Entries(), &faults);
+  for (const std::string& f : faults) engine::Log::Error(f);
   currentRoomPatientDataList.emplace();
 }
 

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "engine/core/routine.h"
-#include "game/app/singleton.h"
+#include "game/base/current_patient.h"
+#include "game/base/singleton.h"
 #include "game/hospital/hospital_data.h"
 
 namespace engine {
@@ -43,14 +44,17 @@ class HospitalDataMgr : public Singleton<HospitalDataMgr> {
   static constexpr const char* kAnimalRoom = "AnimalRoom";
   static constexpr const char* kFinkoFamilyRoom = "FinkoFamilyRoom";
 
-  // Room name -> its patients in roster order (built by Init).
+  // Room name -> its patients in roster order (built by Init from the
+  // patients' roster entries, PatientRoster).
   std::map<std::string, std::vector<std::string>> hospitalPatientDic;
   // The room being visited; empty outside a room. Set by the main page.
   std::string currentConsultationRoomName;
   // The current room's waiting list; nothing once the manager was disabled.
   std::optional<std::vector<std::string>> currentRoomPatientDataList;
-  // The patient being treated.
-  std::string currentPatientName;
+  // The patient being treated. This is the game-wide current patient
+  // (CurrentPatient) that sound, hints and the ad bands read: the manager is
+  // the one place that keeps and sets it, empty from its creation to its end.
+  std::string& currentPatientName = CurrentPatient::Value();
   // The current patient's data asset; empty when none is held.
   std::shared_ptr<HospitalDataLoad> hospitalData;
   // The current patient's record (kept alive with its asset's record even
@@ -61,7 +65,11 @@ class HospitalDataMgr : public Singleton<HospitalDataMgr> {
   // The current patient's treatment is complete.
   bool currentPatientFinish = false;
 
-  // Builds the rosters and an empty waiting list.
+  HospitalDataMgr() { currentPatientName.clear(); }
+  ~HospitalDataMgr() override { currentPatientName.clear(); }
+
+  // Builds the rosters (a faulty roster entry is logged) and an empty
+  // waiting list.
   void Init();
   // Refills the waiting list with the full roster of the current room.
   void GetRoomPatients();

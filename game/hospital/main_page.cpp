@@ -4,15 +4,15 @@
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/asset_loader.h"
-#include "game/app/game_data.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/asset_loader.h"
+#include "game/base/game_data.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/hospital_kit.h"
-#include "game/hospital/parental_gate.h"
+#include "game/services/parental_gate.h"
 #include "game/sound/audio_manager.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(game::MainPage) {
   using game::MainPage;

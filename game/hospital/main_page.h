@@ -20,7 +20,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/prefab/asset_resolver.h"
-#include "game/app/ui_base.h"
+#include "game/ui/ui_base.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/ui/canvas.h"
-#include "game/app/custom_btn_event.h"
-#include "game/app/ui_adaptor.h"
+#include "game/ui/custom_btn_event.h"
+#include "game/ui/ui_adaptor.h"
 
 ENGINE_COMPONENT(game::MainScreenScroller) {
   using game::MainScreenScroller;

@@ -1,8 +1,8 @@
 #include "game/hospital/patient_anim.h"
 
 #include "engine/prefab/type_registry.h"
+#include "game/base/animation_util.h"
 #include "game/hospital/hospital_data_mgr.h"
-#include "game/treatment/animation_util.h"
 
 ENGINE_COMPONENT(game::PatientAnim) { type.Field("patientAnim", &game::PatientAnim::patientAnim); }
 

@@ -4,14 +4,14 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/hospital_kit.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/wait_helper.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 #include "game/video/video_mgr.h"
 
 ENGINE_COMPONENT(game::PlayPatientVideoPage) {

@@ -21,8 +21,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/video/video_player.h"
-#include "game/app/ui_base.h"
-#include "game/hospital/patient_video_loader.h"
+#include "game/treatment/patient_video_loader.h"
+#include "game/ui/ui_base.h"
 
 namespace game {
 

@@ -2,14 +2,14 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/custom_btn_event.h"
-#include "game/app/msg.h"
+#include "game/base/animation_util.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/hospital/hospital_data.h"
 #include "game/hospital/therapeutic_tool_item.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/animation_util.h"
 #include "game/treatment/self_scale_and_delay.h"
-#include "game/treatment/wait_helper.h"
+#include "game/ui/custom_btn_event.h"
 
 ENGINE_COMPONENT(game::TherapeuticTool) {
   using game::TherapeuticTool;

@@ -1,7 +1,7 @@
 #include "game/hospital/therapeutic_tool_item.h"
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/sound/audio_manager.h"
 

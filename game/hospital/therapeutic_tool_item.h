@@ -13,8 +13,8 @@
 #include "engine/core/object.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
-#include "game/app/custom_btn_event.h"
 #include "game/hospital/hospital_data.h"
+#include "game/ui/custom_btn_event.h"
 
 namespace game {
 

@@ -2,16 +2,16 @@
 
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
-#include "game/app/asset_loader.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/asset_loader.h"
+#include "game/base/msg.h"
+#include "game/base/tool_util.h"
+#include "game/base/wait_helper.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/hospital_kit.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/tool_util.h"
-#include "game/treatment/wait_helper.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(game::TreatmentRoomPage) {
   using game::TreatmentRoomPage;

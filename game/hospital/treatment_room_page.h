@@ -27,10 +27,10 @@
 #include "engine/prefab/asset_resolver.h"
 #include "engine/prefab/prefab.h"
 #include "engine/render/texture.h"
-#include "game/app/asset_loader.h"
-#include "game/app/custom_btn_event.h"
-#include "game/app/ui_base.h"
+#include "game/base/asset_loader.h"
 #include "game/hospital/hospital_data.h"
+#include "game/ui/custom_btn_event.h"
+#include "game/ui/ui_base.h"
 
 namespace game {
 

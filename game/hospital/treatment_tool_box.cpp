@@ -2,10 +2,10 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/wait_helper.h"
 
 ENGINE_COMPONENT(game::TreatmentToolBox) {
   using game::TreatmentToolBox;

@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/stored_settings.h"
+#include "game/base/game_data.h"
+#include "game/base/language_code.h"
 #include "game/services/language_code.h"
 
 namespace kytheon::util {
@@ -30,6 +32,11 @@ void KyLanguageManager::SetContentsLanguage(engine::SystemLanguage language) {
     return;
   }
   Store(language);
+}
+
+std::string KyLanguageManager::GetLanguageCode(engine::SystemLanguage language) {
+  if (language == engine::SystemLanguage::Unknown) language = game::GameData::GetCurLanguage();
+  return game::LanguageCode::ContentsCode(language);
 }
 
 bool KyLanguageManager::IsUsableLanguage(engine::SystemLanguage language) {

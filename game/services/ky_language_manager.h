@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/core/application.h"
-#include "game/app/game_data.h"
 
 namespace kytheon::util {
 
@@ -34,10 +33,7 @@ class KyLanguageManager {
   // The code of the paths: "ko" for Korean, "en" for every other language.
   // The unknown language (43) stands for the game's current language
   // (GameData::GetCurLanguage), which is how the game asks for its own code.
-  static std::string GetLanguageCode(engine::SystemLanguage language) {
-    if (language == engine::SystemLanguage::Unknown) language = game::GameData::GetCurLanguage();
-    return language == engine::SystemLanguage::Korean ? "ko" : "en";
-  }
+  static std::string GetLanguageCode(engine::SystemLanguage language);
 
   static bool IsUsableLanguage(engine::SystemLanguage language);
 

@@ -7,9 +7,6 @@
 // 39 in alphabetical order, then Chinese (simplified) 40, Chinese (traditional)
 // 41, Hindi 42 and unknown 43. engine::SystemLanguage names only the values the
 // engine itself deals with; `languages::` below names all of them.
-//
-// Everything here is inline so that the app frame (the resource loader, the
-// game data) can use the table without linking the services module.
 #include <string>
 #include <string_view>
 

@@ -6,10 +6,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/resources/resources.h"
-#include "game/hospital/hospital_data_mgr.h"
+#include "game/base/current_patient.h"
+#include "game/base/wait_helper.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/sound_loader.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 namespace {
@@ -26,10 +26,7 @@ std::string Upper(std::string s) {
   return s;
 }
 
-std::string PatientName() {
-  HospitalDataMgr* data = HospitalDataMgr::Instance();
-  return data ? data->currentPatientName : std::string();
-}
+std::string PatientName() { return CurrentPatient::Name(); }
 
 bool SameClip(const engine::SoundClipPtr& a, const engine::SoundClipPtr& b) {
   if (!a || !b) return false;

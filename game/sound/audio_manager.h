@@ -12,7 +12,7 @@
 //   button sound     "Sounds/SoundEffect/" + SoundType member name
 //
 // The language code is the game's (KyLanguageManager, "ko" or "en"); the
-// patient is HospitalDataMgr::currentPatientName.
+// patient is the current one (CurrentPatient, set by the hospital data).
 //
 // Step instructions are spoken through a voice request with a reminder:
 //
@@ -35,8 +35,8 @@
 #include "engine/audio/sound_clip.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/routine.h"
-#include "game/app/singleton.h"
-#include "game/sound/app_away.h"
+#include "game/base/app_away.h"
+#include "game/base/singleton.h"
 #include "game/sound/sound_type.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/prefab/type_registry.h"
-#include "game/app/resource_loader.h"
+#include "game/base/resource_loader.h"
 #include "game/sound/sound_loader.h"
 
 namespace kytheon::util {

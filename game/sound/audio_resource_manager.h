@@ -15,7 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/app/component_singleton.h"
+#include "game/base/component_singleton.h"
 
 namespace kytheon::util {
 

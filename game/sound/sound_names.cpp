@@ -13,6 +13,11 @@ std::mt19937& Random() {
   return rng;
 }
 
+std::vector<SoundNameTable>& Tables() {
+  static std::vector<SoundNameTable> tables;
+  return tables;
+}
+
 constexpr const char* kEmpty = "[Exception] Name list is null or empty";
 constexpr const char* kOutOfRange = "[Exception] Name list index out of range";
 
@@ -49,4 +54,18 @@ std::string SoundNames::GetRandomName(const std::vector<std::string>& names, int
 
 void SoundNames::SeedRandom(unsigned seed) { Random().seed(seed); }
 
+bool RegisterSoundNameTable(SoundNameTable table) {
+  Tables().push_back(table);
+  return true;
+}
+
+std::vector<SoundNameTable> RegisteredSoundNameTables() {
+  std::vector<SoundNameTable> sorted = Tables();
+  std::sort(sorted.begin(), sorted.end(),
+            [](const SoundNameTable& a, const SoundNameTable& b) { return a.table < b.table; });
+  return sorted;
+}
+
 }  // namespace game
+
+DENTIST_REGISTER_SOUND_TABLE(CommonSoundNames, "");

@@ -4,7 +4,7 @@
 #include "engine/prefab/type_registry.h"
 #include "engine/ui/clip_mask.h"
 #include "engine/ui/image.h"
-#include "game/treatment/tool_util.h"
+#include "game/base/tool_util.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/wait_helper.h"
+#include "game/base/wait_helper.h"
 
 namespace game {
 

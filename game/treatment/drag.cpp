@@ -6,14 +6,14 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/content_bus_names.h"
+#include "game/base/drag_area.h"
+#include "game/base/msg.h"
 
 namespace game {
 
 engine::SceneObject* CurrentDragArea() {
-  UIMgr* ui = UIMgr::Instance();
-  engine::UiRect* area = ui ? ui->GetDragRect() : nullptr;
+  engine::UiRect* area = DragArea::Get();
   return area ? &area->object() : nullptr;
 }
 
@@ -210,3 +210,8 @@ ENGINE_COMPONENT(game::Drag) {
       .Field("tip", &game::Drag::tip)
       .Field("mouseOffsetX", &game::Drag::mouseOffsetX);
 }
+
+DENTIST_CONTENT_BUS_NAMES(game::Drag, [](const game::Drag& d, game::ContentBusNames& n) {
+  n.Sends(d.beginEvt.msg);
+  n.Sends(d.endEvt.msg);
+});

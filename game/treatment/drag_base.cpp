@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
+#include "game/base/content_bus_names.h"
 #include "game/treatment/drag.h"
 
 namespace game {
@@ -102,3 +103,8 @@ ENGINE_COMPONENT(game::DragBase) {
       .Field("yLimit", &game::DragBase::yLimit)
       .Field("clampValue", &game::DragBase::clampValue);
 }
+
+DENTIST_CONTENT_BUS_NAMES(game::DragBase, [](const game::DragBase& d, game::ContentBusNames& n) {
+  n.Sends(d.beginEvt.msg);
+  n.Sends(d.endEvt.msg);
+});

@@ -1,7 +1,7 @@
 #include "game/treatment/draw_pen_ctrl.h"
 
 #include "engine/prefab/type_registry.h"
-#include "game/treatment/animation_util.h"
+#include "game/base/animation_util.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
-#include "game/app/msg.h"
+#include "game/base/animation_util.h"
+#include "game/base/msg.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/animation_util.h"
 
 namespace game {
 namespace {

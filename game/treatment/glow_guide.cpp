@@ -4,10 +4,10 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
-#include "game/hospital/hospital_data_mgr.h"
+#include "game/base/current_patient.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 
@@ -39,8 +39,7 @@ engine::Routine GlowGuide::Flash(int flicker, bool withSound) {
     engine::FadeTo(glow, 1.f, t);
     if (withSound) {
       if (AudioManager* audio = AudioManager::Instance()) {
-        HospitalDataMgr* data = HospitalDataMgr::Instance();
-        const std::string patient = data ? data->currentPatientName : std::string();
+        const std::string& patient = CurrentPatient::Name();
         if (std::find(patienNameList.begin(), patienNameList.end(), patient) != patienNameList.end())
           audio->PlayCommoneEffect(kDashedGuidelineShine, t, false);
         else

@@ -9,7 +9,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/treatment/add_paper_mask.h"
 #include "game/treatment/draw_pen_ctrl.h"
 #include "game/treatment/paper.h"

@@ -8,7 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/ui/canvas.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/treatment/patient_base.h"
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/skeleton/animation_state.h"
+#include "game/base/animation_util.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/animation_util.h"
 
 namespace game {
 

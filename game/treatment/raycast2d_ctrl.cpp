@@ -4,8 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
+#include "game/ui/ui_mgr.h"
 
 namespace game {
 

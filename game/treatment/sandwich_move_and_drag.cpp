@@ -5,7 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/treatment/hit2d.h"
 #include "game/treatment/tutorial_mgr.h"
 

@@ -8,9 +8,9 @@
 #include "engine/device/vibration.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/ui/canvas.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 

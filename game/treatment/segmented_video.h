@@ -35,7 +35,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/video/video_player.h"
-#include "game/hospital/patient_video_loader.h"
+#include "game/treatment/patient_video_loader.h"
 
 namespace game {
 

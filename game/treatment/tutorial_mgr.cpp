@@ -5,7 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/treatment/wait_helper.h"
+#include "game/base/wait_helper.h"
 
 namespace game {
 

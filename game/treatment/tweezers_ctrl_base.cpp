@@ -4,14 +4,17 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 
 namespace {
+// The clamp's effect, played from the patient's effect folder: every patient
+// that uses tweezers has it there.
+constexpr const char* kDirtyOnTweezer = "dirty on tweezer";
+
 void MoveJaw(const engine::Ref<engine::SceneObject>& jaw, glm::vec3 pos, glm::vec3 degrees, float seconds) {
   engine::SceneObject* o = jaw.get();
   if (!o) return;
@@ -75,8 +78,7 @@ engine::Routine TweezersCtrlBase::ClampRoutine() {
   tweezersState = TweezersState::PlayAnimation;
   engine::RotateLocalTo(object(), glm::vec3(0), 0.2f);
   co_await WaitHelper::GetWait(0.2f);
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayEffect(BrotherFinkoSoundNames::SFX_dirty_on_tweezer, false, 1.f);
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(kDirtyOnTweezer, false, 1.f);
   CloseJaws();
   Invoke([this] { Show(); }, cellAniTime + 0.05f);
   tweezersState = TweezersState::Clamp;

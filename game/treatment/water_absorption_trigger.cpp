@@ -2,11 +2,11 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
+#include "game/base/animation_util.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
-#include "game/treatment/animation_util.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/skeleton/animation_state.h"
-#include "game/treatment/bone_anim_util.h"
+#include "game/base/bone_anim_util.h"
 
 namespace game {
 

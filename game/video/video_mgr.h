@@ -25,8 +25,8 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/video/video_player.h"
-#include "game/app/singleton.h"
-#include "game/sound/app_away.h"
+#include "game/base/app_away.h"
+#include "game/base/singleton.h"
 
 namespace game {
 

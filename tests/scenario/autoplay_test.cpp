@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/audio/sound_mixer.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
 #include "game/autoplay/auto_player.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/game_mgr.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace scenario_test {
@@ -39,7 +39,8 @@ class AutoPlayTest : public GameScenario {
     for (const char* e :
          {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
           "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
-          "IvoryIlluminatorEnd", "LionLightInspectionEnd", "RayLionWork"})
+          "IvoryIlluminatorEnd", "MoveCellIn", "SisterDentalDrillUseSucceed", "OralIrrigatorFinish",
+          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed", "LionLightInspectionEnd", "RayLionWork"})
       events->Listen(e);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
@@ -108,10 +109,33 @@ const Treatment kTreatments[] = {
       {"IvoryIlluminatorEnd", 2}},
      {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
       "elephant_lasers vibrant"}},
+    {"grandmaFinko",
+     2,
+     // the tray comes in with step 2 and once more after the jewelled set (wrong); the plain set is right
+     {{"FinishStep", 2}, {"MoveCellIn", 2}},
+     {"grandma_let's x-ray", "grandma_give dentures", "grandma_which denture", "jewel teeth", "wrong",
+      "correct choose"}},
+    {"seal",
+     3,
+     // both tusks in the bowl; the tray comes in for step 3, and again after the ice cream
+     {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}, {"MoveCellIn", 2}},
+     {"walrus_pull tusks", "bone blink", "teeth pulled", "walrus_put tusks", "chew ice cream", "tusk chosen put",
+      "walrus_tusks again", "wohohoho"}},
+    {"sisterFinko",
+     4,
+     // both teeth drilled, washed once, the water sucked up, both filled and hardened
+     {{"FinishStep", 4},
+      {"SisterDentalDrillUseSucceed", 2},
+      {"OralIrrigatorFinish", 1},
+      {"WaterAbsorptionWorkOver", 1},
+      {"SisterResinFillerSucceed", 2},
+      {"SisterPhotocuringMachineSucceed", 2}},
+     {"sisterfinko_pointy drill", "sisterfinko_let's away", "sisterfinko_let's put", "sisterfinko_let's harden",
+      "germ killed", "filling hole", "bibibi light"}},
     {"lion",
      3,
      // two sore areas, two gel masks, one light switched on and held until the teeth are white
-     {{"FinishStep", 3}, {"DrawEnd", 4}, {"RayLionWork", 1}, {"LionLightInspectionEnd", 1}},
+     {{"FinishStep", 3}, {"DrawEnd", 4}, {"MoveCellIn", 1}, {"RayLionWork", 1}, {"LionLightInspectionEnd", 1}},
      {"lion_put ointment", "apply gum ointment", "lion_which color", "touch green gel", "lion_will shine",
       "harden light", "shining dlingling"}},
 };

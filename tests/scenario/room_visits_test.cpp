@@ -4,19 +4,19 @@
 // as its tool is taken, so the test walks the visit pages, not the patients.
 #include <fstream>
 
-#include "tests/scenario/scenario_fixture.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/resources/resources.h"
-#include "game/app/custom_btn.h"
-#include "game/app/game_mgr.h"
-#include "game/app/singleton.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/singleton.h"
 #include "game/hospital/ending_room_page.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/play_patient_video_page.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/treatment_room_page.h"
 #include "game/treatment/patient_base.h"
+#include "game/ui/custom_btn.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
+#include "tests/scenario/scenario_fixture.h"
 
 namespace scenario_test {
 

@@ -13,8 +13,8 @@
 #include "app/game_host.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/app/singleton.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/singleton.h"
+#include "game/ui/ui_mgr.h"
 
 namespace scenario_test {
 

@@ -1,14 +1,14 @@
 // Plays the real game headless: the main scene from its assets, scripted
 // touches at the screen points of what a child would tap.
-#include "tests/scenario/scenario_fixture.h"
-#include "game/app/game_mgr.h"
-#include "game/app/singleton.h"
-#include "game/app/ui_mgr.h"
 #include "game/ads/ads_mgr.h"
+#include "game/base/singleton.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/play_patient_video_page.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/treatment_room_page.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
+#include "tests/scenario/scenario_fixture.h"
 
 namespace scenario_test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/game_host.h"
 #include "engine/core/log.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 #include "game/hospital/room_patient_ctrl.h"
 
 namespace window_test {

@@ -1,19 +1,28 @@
-// check_assets <asset folder> [more resource roots...]
-// Prints every fault of every prefab, scene and record; exits 1 when there is one.
+// check_assets <asset folder> [more resource roots...] [--code <source folder>]...
+// Prints every fault of every prefab, scene and record, and with --code every
+// bus name content uses that nothing sends or handles; exits 1 when there is
+// a fault.
 #include <iostream>
+#include <string>
 
 #include "engine/core/log.h"
 #include "tools/check_assets/check_assets.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: check_assets <asset folder> [more resource roots...]\n";
+  std::vector<std::string> roots, code;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--code" && i + 1 < argc)
+      code.push_back(argv[++i]);
+    else
+      roots.push_back(arg);
+  }
+  if (roots.empty()) {
+    std::cerr << "usage: check_assets <asset folder> [more resource roots...] [--code <source folder>]...\n";
     return 2;
   }
-  std::vector<std::string> roots;
-  for (int i = 1; i < argc; ++i) roots.push_back(argv[i]);
   // Components may log while they wake; only the loader's faults count here.
   engine::Log::SetPrintLevel(engine::LogLevel::Error);
-  tools::CheckReport report = tools::CheckAssets(argv[1], roots, &std::cout);
+  tools::CheckReport report = tools::CheckAssets(roots.front(), roots, &std::cout, code);
   return report.faults.empty() ? 0 : 1;
 }

@@ -3,12 +3,12 @@
 #include "engine/core/log.h"
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_define.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/brotherFinko/brother_finko_sound_names.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/wait_helper.h"
+#include "game/ui/ui_define.h"
+#include "game/ui/ui_mgr.h"
 
 namespace game {
 

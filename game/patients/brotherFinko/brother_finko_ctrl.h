@@ -19,7 +19,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/video/video_player.h"
-#include "game/hospital/patient_video_loader.h"
+#include "game/treatment/patient_video_loader.h"
 #include "game/treatment/patient_base.h"
 
 namespace game {

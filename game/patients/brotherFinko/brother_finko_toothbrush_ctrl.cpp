@@ -2,9 +2,9 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/brotherFinko/brother_finko_sound_names.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 

@@ -2,16 +2,18 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
 #include "game/hospital/sprite_field.h"
+#include "game/patients/brotherFinko/brother_finko_sound_names.h"
 #include "game/patients/brotherFinko/brother_finko_thorn_ctrl.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 
 namespace {
+// Played from the patient's effect folder, so each tweezers patient has its own.
+constexpr const char* kRemoveGauze = "remove gauze";
 constexpr float kRemoveSoundAt = 0.35f;  // seconds after the lift
 constexpr float kLetGoAt = 0.5f;
 constexpr float kAnnounceAfterLetGo = 1.f;
@@ -74,7 +76,7 @@ void BrotherFinkoTweezerCtrl::Hide() {
 engine::Routine BrotherFinkoTweezerCtrl::Drop(engine::Ref<engine::SceneObject> copy) {
   co_await WaitHelper::GetWait(kRemoveSoundAt);
   AudioManager* audio = AudioManager::Instance();
-  if (audio) audio->PlayEffect(CrocodileSoundName::SFX_remove_gauze, false, 1.f);
+  if (audio) audio->PlayEffect(kRemoveGauze, false, 1.f);
   co_await WaitHelper::GetWait(kLetGoAt - kRemoveSoundAt);
   if (engine::Image* img = centerImg.get()) img->object()->SetActive(false);
   if (engine::SceneObject* c = copy.get()) {

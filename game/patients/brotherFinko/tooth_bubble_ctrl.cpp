@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/prefab/type_registry.h"
-#include "game/app/msg.h"
-#include "game/treatment/bone_anim_util.h"
+#include "game/base/bone_anim_util.h"
+#include "game/base/msg.h"
 
 namespace game {
 

@@ -6,10 +6,11 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/daddyFinko/daddy_finko_sound_names.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/wait_helper.h"
+#include "game/video/video_mgr.h"
 
 namespace game {
 

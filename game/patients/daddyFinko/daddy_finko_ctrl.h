@@ -9,7 +9,7 @@
 //      first pause point, even before the video has loaded) starts the
 //      segments from wherever the video is.
 //   2. extraction: two decayed teeth pulled with the forceps kit
-//      (forceps_kit.h); the box's "ToothExtraction" ends the step.
+//      (game/treatment/forceps_kit.h); the box's "ToothExtraction" ends the step.
 //   3. new tooth: a tray of three teeth; the Finko tooth ends the step, a
 //      wrong one is tried in the mouth, shakes, blinks red and vanishes.
 // "FinishStepOne" (asset configured) ends step 1 at once.

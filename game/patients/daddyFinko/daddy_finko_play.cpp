@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/autoplay/patient_play.h"
-#include "game/patients/daddyFinko/forceps_kit.h"
+#include "game/treatment/forceps_kit.h"
 
 namespace game {
 namespace {

@@ -4,11 +4,11 @@
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/elephant/elephant_sound_names.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/hint_slide.h"
-#include "game/treatment/wait_helper.h"
+#include "game/treatment/hand_slide.h"
 
 namespace game {
 

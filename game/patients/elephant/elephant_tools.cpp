@@ -8,11 +8,11 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
-#include "game/app/msg.h"
+#include "game/base/bone_anim_util.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/elephant/elephant_sound_names.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
-#include "game/treatment/bone_anim_util.h"
-#include "game/treatment/wait_helper.h"
 
 namespace game {
 

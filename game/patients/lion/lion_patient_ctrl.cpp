@@ -2,12 +2,14 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/lion/lion_sound_names.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
-#include "game/treatment/hint_slide.h"
-#include "game/treatment/wait_helper.h"
+#include "game/treatment/hand_slide.h"
+#include "game/treatment/show_util.h"
+#include "game/ui/ui_mgr.h"
 
 namespace game {
 
@@ -15,9 +17,6 @@ using Names = LionSoundNames;
 
 namespace {
 
-void SetLionShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(shown);
-}
 AudioManager* LionAudio() { return AudioManager::Instance(); }
 
 }  // namespace
@@ -124,11 +123,11 @@ void LionPatientCtrl::DrawEnd() {
 }
 
 void LionPatientCtrl::EndOintment() {
-  for (const engine::Ref<engine::SceneObject>& guide : step2Guides) SetLionShown(guide, true);
-  SetLionShown(unguent_1, false);
-  SetLionShown(unguent_2, false);
+  SetAllShown(step2Guides, true);
+  SetShown(unguent_1, false);
+  SetShown(unguent_2, false);
   if (HandTip* tip = handTip.get()) tip->object()->SetActive(false);
-  SetLionShown(ointmentMachineLionObj, false);
+  SetShown(ointmentMachineLionObj, false);
   FinishStep();
   if (AudioManager* audio = LionAudio())
     audio->PlayVoice(Names::Voice_lion_which_color, Names::Voice_lion_apply_gel, 0.5f, 3.f);
@@ -147,7 +146,7 @@ void LionPatientCtrl::PointDown() {
 }
 
 engine::Routine LionPatientCtrl::EndGel() {
-  SetLionShown(dentalMasticObj, false);
+  SetShown(dentalMasticObj, false);
   co_await WaitHelper::GetWait(1.f);
   UIMgr* ui = UIMgr::Instance();
   if (!ui) co_return;  // the app is quitting
@@ -155,8 +154,8 @@ engine::Routine LionPatientCtrl::EndGel() {
   ui->OpenLoading(LoadingType::Tooth, [self] {
     LionPatientCtrl* c = self.get();
     if (!c) return;
-    SetLionShown(c->lionBgObj, true);
-    SetLionShown(c->mouthCavityObj, false);
+    SetShown(c->lionBgObj, true);
+    SetShown(c->mouthCavityObj, false);
     c->FinishStep();
     if (AudioManager* audio = LionAudio())
       audio->PlayVoice(Names::Voice_lion_will_shine, Names::Voice_lion_shine_some, 0.5f, 3.f);
@@ -183,17 +182,17 @@ void LionPatientCtrl::RayLionWork() {
 void LionPatientCtrl::LionLightInspectionEnd() {
   if (smiled_) return;
   smiled_ = true;
-  SetLionShown(rayObj, false);
+  SetShown(rayObj, false);
   if (AudioManager* audio = LionAudio()) audio->StopEffect(Names::SFX_harden_light);
   StartRoutine(Smile());
 }
 
 engine::Routine LionPatientCtrl::Smile() {
   co_await WaitHelper::GetWait(1.f);
-  SetLionShown(whiteTeeth, false);
-  SetLionShown(mouthObj, false);
-  SetLionShown(smileTeeth, true);
-  SetLionShown(endingObj, true);
+  SetShown(whiteTeeth, false);
+  SetShown(mouthObj, false);
+  SetShown(smileTeeth, true);
+  SetShown(endingObj, true);
   if (AudioManager* audio = LionAudio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   co_await WaitHelper::GetWait(1.f);
   FinishStep();

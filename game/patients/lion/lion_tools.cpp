@@ -8,17 +8,15 @@
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
-#include "game/app/msg.h"
+#include "game/base/msg.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
 namespace {
 
-void ShowLionPart(engine::SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 // Contacts are reported once per physics step, so one step is the time of a contact report.
 float LionPhysicsStep() {
   engine::Runtime* rt = engine::Runtime::Current();
@@ -39,16 +37,16 @@ void OintmentMachineLion::Aim() {
   engine::SceneObject* top = topObj.get();
   engine::SceneObject* bottom = bottomObj.get();
   if (p.y > 0) {
-    ShowLionPart(top, true);
-    ShowLionPart(bottom, false);
+    SetShown(topObj, true);
+    SetShown(bottomObj, false);
     if (!top) return;
     if (p.x > 300)
       top->rect().SetLocalScale({-1, 1, 1});
     else if (p.x < -300)
       top->rect().SetLocalScale({1, 1, 1});
   } else if (p.y < 0) {
-    ShowLionPart(bottom, true);
-    ShowLionPart(top, false);
+    SetShown(bottomObj, true);
+    SetShown(topObj, false);
     if (!bottom) return;
     if (p.x > 300) {
       bottom->rect().SetLocalEulerAngles({0, 0, -120});
@@ -96,7 +94,7 @@ void PillTriggerCtrlForLion::CountSpot() {
 }
 
 void PillTriggerCtrlForLion::StartWipe() {
-  ShowLionPart(blueObj.get(), true);
+  SetShown(blueObj, true);
   engine::SceneObject* wipe = infusionMaskRect.get();
   if (!wipe) {
     WipeEnded();
@@ -151,9 +149,9 @@ void DentalMasticLion::Aim() {
   Scratch* top = topObj.get();
   Scratch* bottom = bottomObj.get();
   if (p.y > 160) {
-    if (bottom) ShowLionPart(bottom->object(), false);
+    SetShown(bottomObj, false);
     if (!top) return;
-    ShowLionPart(top->object(), true);
+    SetShown(topObj, true);
     currentScratch = topObj;
     top->rect().SetLocalPosition({19.78f, 56.78f, 0});
     if (p.x > 780)
@@ -161,9 +159,9 @@ void DentalMasticLion::Aim() {
     else if (p.x < 360)
       top->rect().SetLocalEulerAngles({0, 180, -100});
   } else if (p.y < 0) {
-    if (top) ShowLionPart(top->object(), false);
+    SetShown(topObj, false);
     if (!bottom) return;
-    ShowLionPart(bottom->object(), true);
+    SetShown(bottomObj, true);
     currentScratch = bottomObj;
     bottom->rect().SetLocalPosition({19.77f, -61, 0});
     if (p.x > 540)

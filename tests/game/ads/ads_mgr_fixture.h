@@ -24,9 +24,9 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/ads_kit.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/singleton.h"
-#include "game/hospital/parental_gate.h"
+#include "game/base/msg.h"
+#include "game/base/singleton.h"
+#include "game/services/parental_gate.h"
 
 namespace adsmgrtest {
 

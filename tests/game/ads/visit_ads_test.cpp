@@ -12,8 +12,8 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas_system.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 // The pages' headless main scene and miniature visit pages.
 #include "tests/game/pages/pages_fixture.cpp"
 

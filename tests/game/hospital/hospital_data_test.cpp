@@ -15,7 +15,9 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/prefab.h"
 #include "engine/resources/resources.h"
+#include "game/base/current_patient.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/hospital/patient_roster.h"
 
 using engine::Log;
 using game::HospitalData;
@@ -255,6 +257,60 @@ TEST_F(HospitalDataTest, RefreshRoomIgnoresAnEmptyName) {
   mgr->RefreshRoom("AnimalRoom");
   mgr->RefreshRoom("");
   EXPECT_EQ(mgr->currentConsultationRoomName, "AnimalRoom");
+}
+
+// Sound, hints and the ad bands read the current patient below the hospital:
+// it is the manager's field, and it ends with the manager, so a name can't
+// outlive the run that picked it.
+TEST_F(HospitalDataTest, TheGameWideCurrentPatientIsTheManagersAndEndsWithIt) {
+  Enter("AnimalRoom");
+  Pick("seal");
+  EXPECT_EQ(game::CurrentPatient::Name(), "seal");
+  mgr->ClearRoomName();
+  EXPECT_EQ(game::CurrentPatient::Name(), "");
+  mgr->currentPatientName = "hippo";
+  EXPECT_EQ(game::CurrentPatient::Name(), "hippo");
+  mgr->object()->Destroy();
+  rt.Step(1.f / 60.f);
+  EXPECT_EQ(game::CurrentPatient::Name(), "");
+}
+
+// --- Rosters from the patients' own entries ----------------------------------------
+
+// Each patient's folder enters it in a room; the entries build the rosters.
+TEST(PatientRosterTest, TheRegisteredEntriesAreFaultless) {
+  std::vector<std::string> faults;
+  game::PatientRoster::RoomsOf(game::PatientRoster::Entries(), &faults);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST(PatientRosterTest, RoomsListTheirPatientsByPlaceWhateverTheRegistrationOrder) {
+  using Rooms = std::map<std::string, Names>;
+  struct Case {
+    const char* what;
+    std::vector<game::RosterEntry> entries;
+    Rooms rooms;
+    Names faults;
+  };
+  const Case cases[] = {
+      {"by place",
+       {{"lion", "A", 2}, {"hippo", "B", 0}, {"elephant", "A", 0}, {"seal", "A", 1}},
+       {{"A", {"elephant", "seal", "lion"}}, {"B", {"hippo"}}},
+       {}},
+      {"entered twice: the first place counts",
+       {{"seal", "A", 3}, {"lion", "A", 1}, {"seal", "B", 0}},
+       {{"A", {"lion", "seal"}}},
+       {"Roster: seal is entered twice (A 3, B 0)"}},
+      {"one place, two patients: both, by name",
+       {{"seal", "A", 0}, {"lion", "A", 0}},
+       {{"A", {"lion", "seal"}}},
+       {"Roster: lion and seal share place 0 of A"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> faults;
+    EXPECT_EQ(game::PatientRoster::RoomsOf(c.entries, &faults), c.rooms) << c.what;
+    EXPECT_EQ(faults, c.faults) << c.what;
+  }
 }
 
 // --- Data assets as content --------------------------------------------------------

@@ -5,12 +5,14 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
-#include "game/app/game_data.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_adaptor.h"
-#include "game/app/ui_mgr.h"
+#include "game/ads/ads_mgr.h"
+#include "game/base/drag_area.h"
+#include "game/base/game_data.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_adaptor.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/pages/pages_fixture.h"
 
 using game::UIInfo;
@@ -159,6 +161,16 @@ TEST_F(PageManagerTest, TheDragAreaIsTheFullRectWithoutABanner) {
 }
 
 // World units are screen pixels here (no camera): the banner spans y 0..200.
+// The treatment kit asks for its drag area below the pages; the answer is the
+// page manager's, banner or not.
+TEST_F(PageManagerTest, TheKitsDragAreaIsThePageManagersAdRectWhileABannerShows) {
+  game::AdsMgr* ads = game::AdsMgr::Instance();
+  ads->adsStyle = game::AdsStyle::Banner;
+  EXPECT_EQ(game::DragArea::Get(), &rt.FindObject("AdRect")->rect());
+  ads->adsStyle = game::AdsStyle::Interstitial;
+  EXPECT_EQ(game::DragArea::Get(), &rt.FindObject("FullRect")->rect());
+}
+
 TEST_F(PageManagerTest, IsAdBlockWhenADraggedRectRunsIntoTheBannerUnlessThePointerRisesAboveIt) {
   engine::SceneObject* banner = engine::SceneObject::Create("Banner");
   banner->rect().SetPivot({0.5f, 0});

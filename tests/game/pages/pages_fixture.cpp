@@ -12,13 +12,13 @@
 #include "engine/skeleton/skeleton_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "game/app/asset_loader.h"
-#include "game/app/game_data_ads.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/singleton.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/asset_loader.h"
+#include "game/base/msg.h"
+#include "game/base/singleton.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/game_data_ads.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(pages_test::StepPage) {
   type.Base<game::UIBase>()

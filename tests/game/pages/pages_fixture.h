@@ -15,7 +15,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/touch_event_system.h"
-#include "game/app/ui_base.h"
+#include "game/ui/ui_base.h"
 
 namespace pages_test {
 

@@ -7,9 +7,9 @@
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_image.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/loading_page.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
+#include "game/ui/loading_page.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/pages/pages_fixture.h"
 
 using game::LoadingPage;

@@ -34,8 +34,8 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/ui_system.h"
 #include "engine/video/video_player.h"
-#include "game/app/asset_loader.h"
-#include "game/app/msg.h"
+#include "game/base/asset_loader.h"
+#include "game/base/msg.h"
 #include "game/autoplay/patient_play.h"
 #include "game/sound/audio_manager.h"
 #include "tests/game/patients/patient_stage.h"
@@ -134,6 +134,7 @@ class PatientTest : public ::testing::Test {
     const double end = now() + limit;
     while (bus->Count("FinishStep") < n && now() < end) {
       Frame();
+      LetVideosOpen();
       watch();
     }
     ASSERT_EQ(bus->Count("FinishStep"), n) << "step " << n << " did not finish";
@@ -170,13 +171,18 @@ class PatientTest : public ::testing::Test {
     while (now() < end) {
       if (done()) return true;
       Frame();
-      for (engine::VideoPlayer* p : rt.FindAll<engine::VideoPlayer>(false))
-        if (!p->url().empty() && !p->isPrepared() && p->error().empty()) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          break;
-        }
+      LetVideosOpen();
     }
     return done();
+  }
+  // A video player opening on its thread gets a moment: frames run far
+  // faster than it can open the file (the program's headless loop does the same).
+  void LetVideosOpen() {
+    for (engine::VideoPlayer* p : rt.FindAll<engine::VideoPlayer>(false))
+      if (!p->url().empty() && !p->isPrepared() && p->error().empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+      }
   }
   double now() const { return rt.time().time; }
 

@@ -15,9 +15,9 @@
 #include "engine/prefab/asset_resolver.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
-#include "game/app/asset_loader.h"
-#include "game/app/msg.h"
-#include "game/app/singleton.h"
+#include "game/base/asset_loader.h"
+#include "game/base/msg.h"
+#include "game/base/singleton.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/services/ky_language_manager.h"
 

@@ -1,6 +1,6 @@
 // Loading a resource in the user's language: the language's copy, then the
 // English copy, then the plain path.
-#include "game/app/resource_loader.h"
+#include "game/base/resource_loader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "game/app/language_code.h"
+#include "game/base/language_code.h"
 
 using engine::SystemLanguage;
 namespace fs = std::filesystem;

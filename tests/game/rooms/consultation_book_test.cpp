@@ -7,15 +7,15 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/tween_manager.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/msg.h"
 #include "game/hospital/consultation_book_cut_to_page.h"
 #include "game/hospital/consultation_book_sub_page.h"
 #include "game/hospital/consultation_room_ctrl.h"
 #include "game/hospital/consultation_room_page.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/main_page.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/rooms/rooms_fixture.h"
 
 namespace rooms_test {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/app/game_data.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
+#include "game/base/game_data.h"
+#include "game/base/msg.h"
 #include "game/hospital/consultation_room_ctrl.h"
 #include "game/hospital/consultation_room_page.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/main_page.h"
 #include "game/hospital/room_patient_ctrl.h"
+#include "game/ui/game_mgr.h"
 #include "tests/game/rooms/rooms_fixture.h"
 
 namespace rooms_test {

@@ -9,17 +9,17 @@
 
 #include "engine/core/log.h"
 #include "engine/core/stored_settings.h"
-#include "game/app/custom_btn_event.h"
-#include "game/app/game_data.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/base/game_data.h"
+#include "game/base/msg.h"
 #include "game/hospital/consultation_room_page.h"
 #include "game/hospital/contents_language_popup.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/main_screen_scroller.h"
-#include "game/hospital/parental_gate.h"
 #include "game/services/ky_language_manager.h"
+#include "game/services/parental_gate.h"
+#include "game/ui/custom_btn_event.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/rooms/rooms_fixture.h"
 
 namespace rooms_test {

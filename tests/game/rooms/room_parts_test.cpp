@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
-#include "game/app/custom_btn_event.h"
 #include "game/hospital/addressable_load_ctrl.h"
+#include "game/ui/custom_btn_event.h"
 #include "tests/game/rooms/rooms_fixture.h"
 
 namespace rooms_test {

@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/stored_settings.h"
-#include "game/app/game_data.h"
-#include "game/app/msg.h"
+#include "game/base/game_data.h"
+#include "game/base/msg.h"
 #include "game/services/ky_language_manager.h"
 #include "game/services/language_code.h"
 

@@ -4,6 +4,9 @@
 #include <functional>
 
 #include "engine/core/scene_object.h"
+#include "game/patients/elephant/elephant_sound_names.h"
+#include "game/patients/hippo/hippo_sound_names.h"
+#include "game/patients/momFinko/mom_finko_sound_names.h"
 #include "game/sound/sound_names.h"
 #include "sound_fixture.h"
 

@@ -17,7 +17,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/stored_settings.h"
 #include "engine/resources/resources.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/hospital/patient_roster.h"
 #include "game/sound/sound_type.h"
 
 namespace {
@@ -109,11 +110,16 @@ Names Split(const std::string& s) {
 
 bool Has(const Names& v, const std::string& x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
-struct Table {
-  const char* cls;
-  const char* patient;  // "" for the common table
-  std::span<const game::SoundNameEntry> entries;
-};
+// Every rostered patient registers one table from its folder, and the common
+// table goes with them; no table belongs to a patient outside the rosters.
+TEST(SoundNameTablesTest, EveryPatientOnTheRostersHasOneTableOfItsOwn) {
+  std::multiset<std::string> owners;
+  for (const game::SoundNameTable& t : game::RegisteredSoundNameTables()) owners.insert(std::string(t.patient));
+  std::multiset<std::string> expected = {""};
+  for (const game::RosterEntry& e : game::PatientRoster::Entries()) expected.insert(e.patient);
+  EXPECT_EQ(owners, expected);
+  EXPECT_EQ(expected.size(), 13u);
+}
 
 TEST(SoundNameTablesTest, EveryNameIsMadeByTheAssetBuildWhereTheGameLoadsIt) {
   std::map<std::string, Names> effectFolders;  // name -> folders
@@ -128,28 +134,14 @@ TEST(SoundNameTablesTest, EveryNameIsMadeByTheAssetBuildWhereTheGameLoadsIt) {
   ASSERT_FALSE(effectFolders.empty());
   ASSERT_FALSE(lines.empty());
 
-  const Table tables[] = {
-      {"CommonSoundNames", "", game::CommonSoundNames::kAll},
-      {"BrotherFinkoSoundNames", "brotherFinko", game::BrotherFinkoSoundNames::kAll},
-      {"CrocodileSoundName", "crocodile", game::CrocodileSoundName::kAll},
-      {"DaddyFinkoSoundNames", "daddyFinko", game::DaddyFinkoSoundNames::kAll},
-      {"ElephantSoundNames", "elephant", game::ElephantSoundNames::kAll},
-      {"FlytrapSoundNames", "flytrap", game::FlytrapSoundNames::kAll},
-      {"GrandmaFinkoSoundNames", "grandmaFinko", game::GrandmaFinkoSoundNames::kAll},
-      {"GrandpaFinkoSoundNames", "grandpaFinko", game::GrandpaFinkoSoundNames::kAll},
-      {"HippoSoundNames", "hippo", game::HippoSoundNames::kAll},
-      {"LionSoundNames", "lion", game::LionSoundNames::kAll},
-      {"MomFinkoSoundNames", "momFinko", game::MomFinkoSoundNames::kAll},
-      {"SealSoundNames", "seal", game::SealSoundNames::kAll},
-      {"SisterFinkoSoundNames", "sisterFinko", game::SisterFinkoSoundNames::kAll},
-  };
+  const std::vector<game::SoundNameTable> tables = game::RegisteredSoundNameTables();
   size_t total = 0;
-  for (const Table& t : tables) {
-    const std::string patient = t.patient;
+  for (const game::SoundNameTable& t : tables) {
+    const std::string patient(t.patient);
     for (const game::SoundNameEntry& e : t.entries) {
       ++total;
       const std::string constant(e.constant), name(e.name);
-      const std::string where = std::string(t.cls) + "::" + constant + " \"" + name + "\"";
+      const std::string where = std::string(t.table) + "::" + constant + " \"" + name + "\"";
       if (constant == "BGM") {
         EXPECT_TRUE(music.count(name)) << where;
       } else if (constant.rfind("SFX_", 0) == 0) {

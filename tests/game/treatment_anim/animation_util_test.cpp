@@ -1,4 +1,4 @@
-#include "game/treatment/animation_util.h"
+#include "game/base/animation_util.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/skeleton/skeleton_image.h"
-#include "game/app/singleton.h"
-#include "game/treatment/bone_anim_util.h"
+#include "game/base/bone_anim_util.h"
+#include "game/base/singleton.h"
 
 using engine::Routine;
 using engine::RoutineHandle;

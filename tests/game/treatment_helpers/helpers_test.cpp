@@ -4,11 +4,11 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
+#include "game/base/tool_util.h"
+#include "game/base/wait_helper.h"
 #include "game/treatment/obj_pool.h"
-#include "game/treatment/tool_util.h"
 #include "game/treatment/ts_helpers.h"
-#include "game/treatment/wait_helper.h"
 
 using engine::Ref;
 using engine::SceneObject;

@@ -15,8 +15,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
-#include "game/app/msg.h"
-#include "game/app/singleton.h"
+#include "game/base/msg.h"
+#include "game/base/singleton.h"
 
 namespace painttest {
 

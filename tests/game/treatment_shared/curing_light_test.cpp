@@ -13,7 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 namespace {
 

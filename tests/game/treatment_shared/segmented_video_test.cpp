@@ -19,7 +19,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/resources/resources.h"
 #include "engine/video/video_player.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 #include "game/video/video_mgr.h"
 #include "tests/game/treatroom/test_media.h"
 

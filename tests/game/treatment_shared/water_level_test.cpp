@@ -1,4 +1,4 @@
-// The water a jet fills, on the elephant's real water animation ("big", 4 s):
+// The water a jet fills, on the shared real water animation ("big", 4 s):
 // each washed piece raises it by one part, computed in floats, the last part
 // exactly to the full level, never past the animation's end.
 #include "game/treatment/water_level.h"
@@ -15,7 +15,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/resources/resources.h"
 #include "engine/skeleton/skeleton_image.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using engine::SceneObject;
 using game::WaterLevel;
 
 constexpr float kFrameTime = 1.f / 60.f;
-constexpr float kBigLength = 4.f;  // the "big" animation of patients/elephant/water.json
+constexpr float kBigLength = 4.f;  // the "big" animation of art/tools/water.json
 
 class WaterLevelTest : public ::testing::Test {
  protected:
@@ -41,7 +41,7 @@ class WaterLevelTest : public ::testing::Test {
   }
   WaterLevel* Water(int parts, float empty = 0, float full = kBigLength) {
     SceneObject* o = SceneObject::Create("water");
-    o->Add<engine::SkeletonImage>()->dataPath = "patients/elephant/water.json";
+    o->Add<engine::SkeletonImage>()->dataPath = "art/tools/water.json";
     o->SetActive(false);  // the water shows from the first rise on
     WaterLevel* level = o->Add<WaterLevel>();
     level->parts = parts;

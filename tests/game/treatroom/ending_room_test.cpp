@@ -6,10 +6,10 @@
 #include "engine/audio/sound_source.h"
 #include "engine/video/video_player.h"
 #include "game/ads/ads_mgr.h"
-#include "game/app/game_mgr.h"
-#include "game/app/ui_mgr.h"
 #include "game/hospital/ending_room_page.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/treatroom/treatroom_fixture.h"
 
 namespace treatroom_test {

@@ -5,10 +5,10 @@
 
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
-#include "game/app/custom_btn_event.h"
-#include "game/app/game_mgr.h"
-#include "game/app/msg.h"
-#include "game/app/ui_mgr.h"
+#include "game/ui/custom_btn_event.h"
+#include "game/ui/game_mgr.h"
+#include "game/base/msg.h"
+#include "game/ui/ui_mgr.h"
 #include "game/autoplay/patient_play.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/therapeutic_tool.h"
@@ -18,6 +18,9 @@
 #include "game/hospital/treatment_tool_cell.h"
 #include "game/sound/audio_manager.h"
 #include "game/treatment/self_scale_and_delay.h"
+#include "game/ui/custom_btn_event.h"
+#include "game/ui/game_mgr.h"
+#include "game/ui/ui_mgr.h"
 #include "tests/game/treatroom/treatroom_fixture.h"
 
 namespace treatroom_test {

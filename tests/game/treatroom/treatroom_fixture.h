@@ -21,9 +21,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/texture.h"
 #include "engine/ui/touch_event_system.h"
-#include "game/app/ui_base.h"
-#include "game/app/ui_define.h"
 #include "game/treatment/patient_base.h"
+#include "game/ui/ui_base.h"
+#include "game/ui/ui_define.h"
 
 namespace treatroom_test {
 

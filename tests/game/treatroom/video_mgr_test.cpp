@@ -11,7 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/video/video_player.h"
-#include "game/app/singleton.h"
+#include "game/base/singleton.h"
 #include "tests/game/treatroom/test_media.h"
 
 namespace {

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
 #include "engine/video/video_player.h"
 #include "engine/video/video_surface.h"
 #include "game/patients/daddyFinko/daddy_finko_ctrl.h"
-#include "game/patients/daddyFinko/forceps_kit.h"
+#include "game/treatment/forceps_kit.h"
 #include "tests/game/patients/patient_fixture.h"
 
 namespace daddy_test {

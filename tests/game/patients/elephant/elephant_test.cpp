@@ -11,7 +11,7 @@
 #include "engine/physics/collider.h"
 #include "game/patients/elephant/elephant_patient_ctrl.h"
 #include "game/patients/elephant/elephant_tools.h"
-#include "game/treatment/bone_anim_util.h"
+#include "game/base/bone_anim_util.h"
 #include "game/treatment/water_absorption_trigger.h"
 #include "tests/game/patients/patient_fixture.h"
 

@@ -1,5 +1,0 @@
-#include "game/app/ui_base.h"
-
-#include "engine/prefab/type_registry.h"
-
-ENGINE_COMPONENT(game::UIBase) {}

@@ -1,0 +1,158 @@
+#pragma once
+// Sister Finko's teeth and the two tools only she uses:
+//   ToothCtrlSisterFinko           a bad tooth: drilled stage by stage until
+//                                  its germ pops out, washed by the jet,
+//                                  filled in three layers, hardened by the
+//                                  light;
+//   ResinFillerMachineSisterFinko  the resin filler;
+//   PhotocuringMachineSisterFinko  the curing light, whose blue light grows
+//                                  on a tooth and shrinks when let go.
+// The drill and the water jet are shared tools (game/treatment).
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/skeleton/skeleton_image.h"
+#include "engine/ui/image.h"
+#include "game/treatment/contact_timer.h"
+#include "game/treatment/drag.h"
+
+namespace game {
+
+// A bad tooth. Its two colliders are its drilling collider (`topTrigger`, on
+// at first, off once drilled, on again once washed) and its washing collider
+// (`washTrigger`, on once drilled). A tool touching the tooth counts as one
+// contact however many of the two it touches (ContactTimer): it enters once,
+// leaves once, and every `triggerTime` seconds of contact acts once:
+//
+//   tool            collider (object name)                 action
+//   drill           "dental_drill"                         next decay stage; the last one lets the germ out
+//   water jet       "washTrigger"                          one dirt picture washed (drilled teeth only)
+//   resin filler    a child of "resin_filler"              the three layers of filling (once)
+//   curing light    a child of "photocuring_machine"       hardens the filling (filled teeth only, once)
+//
+// Bus events sent: "TriggerEnterSisterFinko" / "TriggerExitSisterFinko"
+// (a tool other than the jet came on / any tool left), "WashTriggerEnterSisterFinko"
+// (the tooth; the jet came on), "SisterDentalDrillUseSucceed",
+// "OralIrrigatorFinishListen", "SisterResinFillerSucceed",
+// "SisterPhotocuringMachineSucceed".
+class ToothCtrlSisterFinko : public engine::Named<ToothCtrlSisterFinko>, public engine::TriggerHandler {
+ public:
+  enum class Tool { Other, Drill, Jet, Filler, Light };
+  static constexpr float kWashTriggerTime = 0.3f;
+  static constexpr float kGermMoveTime = 0.6f;
+  static constexpr float kLayerFadeTime = 0.3f;
+  static constexpr float kFillSucceedTime = 1.8f;
+  static constexpr float kLightFadeTime = 2.f;
+  static constexpr float kLightSucceedTime = 1.8f;
+
+  // --- Content fields ----------------------------------------------------
+  // Decay stages, the first shown at start; the last is the drilled hole.
+  std::vector<engine::Ref<engine::SceneObject>> blackTeethList;
+  // Dirt of the drilling: stage n shows picture n - 1; the jet washes them.
+  std::vector<engine::Ref<engine::Image>> blackDirtyList;
+  // Contact time per action; 0.3 from the jet's first touch on.
+  float triggerTime = 0.5f;
+  // The three layers of filling (the third is the finished filling).
+  engine::Ref<engine::Image> resin_FillingImg1, resin_FillingImg2, resin_FillingImg3;
+  engine::Ref<engine::PolygonCollider> topTrigger;
+  engine::Ref<engine::BoxCollider> washTrigger;
+  // The germ in the decay, the picture of it escaping and where it goes.
+  engine::Ref<engine::SceneObject> germObj;
+  engine::Ref<engine::SceneObject> germImg, germImgPosTransform;
+  // The germ's destruction ("texiao").
+  engine::Ref<engine::SkeletonImage> germDestoryEffect;
+  // Chips flying while the drill is on the tooth.
+  engine::Ref<engine::SkeletonImage> dirtyAnim;
+  // The tooth while it is filled, the healthy tooth, the decayed tooth.
+  engine::Ref<engine::Image> clearTooth1, clearTooth2, blackToothImg;
+
+  // --- State ---------------------------------------------------------------
+  // Contact time of the tool counted last (each tool has its own).
+  float triggerTimeCount = 0;
+  int index = 0;
+  bool photocuringmachineLock = false;
+  int washCount = 0;
+  // The germ routine (it runs once).
+  engine::RoutineHandle germRoutine;
+
+  // Which tool a collider belongs to.
+  static Tool ToolOf(const engine::Collider& collider);
+
+  void OnTriggerBegin(engine::Collider& other) override;
+  void OnTriggerStay(engine::Collider& other) override;
+  void OnTriggerEnd(engine::Collider& other) override;
+  void OnDisabled() override;
+
+  // The germ has been destroyed (the wash collider is on).
+  bool drilled() const { return drilled_; }
+  // Every dirt picture is washed.
+  bool washed() const { return washed_; }
+  // The three layers are in ("SisterResinFillerSucceed" sent).
+  bool filled() const { return filled_; }
+  // "SisterPhotocuringMachineSucceed" sent.
+  bool hardened() const { return hardened_; }
+  const ContactTimer& contact() const { return contact_; }
+
+ private:
+  void Entered(Tool kind);
+  void Left(Tool kind);
+  void Count(engine::Collider& tool, float elapsed);
+  void Drill(engine::Collider& tool);
+  void Wash(engine::Collider& tool);
+  void Fill(engine::Collider& tool);
+  void Harden(engine::Collider& tool);
+  engine::Routine GermOut();
+  engine::Routine FillLayers();
+  engine::Routine HardenLayer();
+
+  ContactTimer contact_;
+  bool drilled_ = false, washed_ = false, filled_ = false, hardened_ = false;
+  bool filling_ = false;
+};
+
+// The resin filler: follows the finger and faces the tooth.
+class ResinFillerMachineSisterFinko : public engine::Named<ResinFillerMachineSisterFinko, Drag> {
+ public:
+  static constexpr glm::vec3 kLeftPicturePos{-36.7f, -13.06f, 0};
+  static constexpr glm::vec3 kRightPicturePos{24.7f, -13.06f, 0};
+
+  engine::Ref<engine::SceneObject> machine;
+
+  void OnFrame(float dt) override;
+};
+
+// The curing light: follows the finger and faces the tooth. Once ready
+// ("SisterFinkoStepFourInitOver"), its blue light grows towards `bigNum`
+// while it is held on a tooth and shrinks towards `smallNum` when it is let
+// go, covering the whole way between the two in `animationTime` seconds (held
+// off a tooth it stays as it is).
+class PhotocuringMachineSisterFinko : public engine::Named<PhotocuringMachineSisterFinko, Drag> {
+ public:
+  static constexpr glm::vec3 kLeftPicturePos{-65, -26.5f, 0};
+  static constexpr glm::vec3 kRightPicturePos{56, 26.5f, 0};
+
+  engine::Ref<engine::Image> blueLight;
+  float animationTime = 0.3f;
+  float bigNum = 1.6f;
+  float smallNum = 1.f;
+  // A tooth is being touched.
+  bool isTrigger = false;
+  // The tool is ready.
+  bool initbool = false;
+  engine::Ref<engine::SceneObject> machine;
+
+  void OnWake() override;
+  void OnFrame(float dt) override;
+
+  void TriggerEnterSisterFinko() { isTrigger = true; }
+  void TriggerExitSisterFinko() { isTrigger = false; }
+  void SisterFinkoStepFourInitOver() { initbool = true; }
+
+  // The light's scale is heading for (its current scale when held off a tooth).
+  float LightTarget() const;
+};
+
+}  // namespace game

@@ -1,0 +1,1 @@
+#  include "outside/thing.h"  // in no layer

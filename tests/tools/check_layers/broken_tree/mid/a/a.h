@@ -1,0 +1,3 @@
+#pragma once
+#include "low/base.h"
+#include "mid/b/b.h"  // a peer

@@ -1,0 +1,2 @@
+#include "parts/two/two.h"  // another part
+#include "mid/a/a.h"
