@@ -41,6 +41,10 @@ Routine PlayOintment(PatientPlay& play) {
       if (!PatientPlay::Shown(spot)) continue;
       co_await play.Bring(tool.get(), nib, play.ScreenOfPivot(*spot), 2);
     }
+    if (a == 1) {
+      co_await play.finger().Hold(0.4f);
+      play.Picture("wipe");  // the treated gum coming out under the ointment
+    }
   }
   co_await play.finger().Release();
 }
@@ -61,6 +65,7 @@ Routine PlayGel(PatientPlay& play) {
   SceneObject* upperMask = play.Find("MouthCavity/GelMaskUpper");
   SceneObject* lowerMask = play.Find("MouthCavity/GelMaskLower");
   if (PatientPlay::Shown(upperMask)) co_await play.PaintMask(tool, upperMask, upper);
+  play.Picture("upper_gel");
   if (PatientPlay::Shown(lowerMask)) co_await play.PaintMask(tool, lowerMask, lower);
   co_await play.finger().Release();
 }
@@ -74,10 +79,19 @@ Routine PlayHardening(PatientPlay& play) {
   engine::Ref<MouthCtrlLion> mouth(mouthObj ? mouthObj->Get<MouthCtrlLion>() : nullptr);
   co_await play.WaitArrived(light, play.Find("RayMachinePos"), 3);
   if (!mouth || !light) co_return;
+  engine::Ref<SceneObject> beamRef(beam);
+  auto beamPoint = [&play, beamRef] { return beamRef ? play.ScreenOfPivot(*beamRef) : play.finger().position(); };
+  auto halfLit = [mouth] { return !mouth || mouth->timeCount >= 0.5f * mouth->animationTime; };
+  // The beam starts to light the teeth on its way to the middle of the mouth.
+  co_await play.BringPoint(light, beamPoint, play.ScreenOfPivot(*mouthObj), 4, 4, halfLit);
+  play.Picture("light");  // the teeth half white under the beam
   co_await play.Bring(light, beam, play.ScreenOfPivot(*mouthObj));
   // Held there until the teeth are white; the light then goes by itself.
   co_await play.WaitFor([mouth] { return !mouth || mouth->isSend; }, mouth->animationTime + 2);
   co_await play.finger().Release();
+  engine::Ref<SceneObject> smile(play.Find("LionBg/SmileTeeth"));
+  co_await play.WaitFor([smile] { return PatientPlay::Shown(smile.get()); }, 2);
+  play.Picture("smile");
 }
 
 Routine PlayLion(PatientPlay& play, int step) {
