@@ -12,6 +12,7 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/render/text.h"
 #include "engine/render/texture.h"
+#include "engine/skeleton/animator.h"
 #include "engine/skeleton/skeleton_image.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/clip_mask.h"
@@ -112,6 +113,12 @@ ENGINE_COMPONENT(engine::SkeletonImage) {
       .Field("defaultMix", &SkeletonImage::defaultMix)
       .Field("skeletonScale", &SkeletonImage::skeletonScale)
       .Field("timeScale", &SkeletonImage::timeScale);
+}
+ENGINE_COMPONENT(engine::Animator) {
+  using engine::Animator;
+  type.Field("controllerPath", &Animator::controllerPath)
+      .Field("skeleton", &Animator::skeleton)
+      .Field("speed", &Animator::speed);
 }
 ENGINE_COMPONENT(engine::Selectable) {}
 ENGINE_COMPONENT(engine::Button) { type.Base<engine::Selectable>(); }

@@ -7,9 +7,11 @@
 #include "engine/core/log.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
-#include "game/ui/custom_btn_event.h"
 #include "game/hospital/therapeutic_tool_item.h"
 #include "game/hospital/treatment_tool_cell.h"
+#include "game/treatment/drag.h"
+#include "game/treatment/water_absorption_trigger.h"
+#include "game/ui/custom_btn_event.h"
 
 namespace game::autoplay {
 
@@ -156,6 +158,21 @@ engine::Routine PatientPlay::WaitArrived(engine::SceneObject* tool, engine::Scen
                 glm::length(glm::vec2(t->rect().localPosition() - h->rect().localPosition())) < 1.f);
       },
       seconds);
+}
+
+engine::Routine PatientPlay::SuckUpWater(engine::SceneObject* tube, engine::SceneObject* water, float seconds) {
+  engine::Ref<Drag> drag(tube ? tube->Get<Drag>() : nullptr);
+  engine::Ref<WaterAbsorptionTrigger> sucker(tube ? tube->Get<WaterAbsorptionTrigger>() : nullptr);
+  engine::Ref<engine::Collider> mouth(tube ? tube->Get<engine::Collider>() : nullptr);
+  engine::Ref<engine::Collider> pool(water ? water->Get<engine::Collider>() : nullptr);
+  if (!drag || !sucker || !mouth || !pool) co_return;
+  co_await WaitFor([drag] { return !drag || drag->IsActiveAndEnabled(); }, seconds);
+  if (!drag || !sucker || sucker->triggerLock || !drag->IsActiveAndEnabled() || !pool) co_return;
+  // Once it touches the water the tube leaves the finger and works by itself.
+  std::function<glm::vec2()> point = [this, mouth] { return mouth ? ScreenOfCollider(*mouth) : finger_.position(); };
+  std::function<bool()> sucking = [sucker] { return !sucker || sucker->triggerLock; };
+  co_await BringPoint(tube, point, ScreenOfCollider(*pool), 4, 8, sucking);
+  co_await finger_.Release();
 }
 
 engine::Routine PatientPlay::PaintMask(engine::SceneObject* pen, engine::SceneObject* mask, std::vector<glm::vec2> path,

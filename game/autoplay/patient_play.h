@@ -140,6 +140,12 @@ class PatientPlay {
   // finger up.
   engine::Routine PullTeeth(engine::SceneObject* forceps, std::vector<ToothToPull> teeth, std::function<bool()> free);
 
+  // The suction: once the tube can be taken (its drag enabled, at most
+  // `seconds`), brings its mouth (the collider of its WaterAbsorptionTrigger)
+  // onto the water (its collider's centre) until it touches it and works by
+  // itself, then lifts the finger. Nothing when the tube has sucked already.
+  engine::Routine SuckUpWater(engine::SceneObject* tube, engine::SceneObject* water, float seconds = 6);
+
   // Chooses the treatment room's tray item named `name` ("cell2"): waits
   // until the tray has slid in with that item still to choose, taps it, and
   // waits until the choice is taken (the tray starts to leave), at most

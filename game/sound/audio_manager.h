@@ -183,4 +183,8 @@ class AudioManager : public Singleton<AudioManager> {
   std::vector<engine::Ref<engine::SoundSource>> heldSources_;  // paused by Hold
 };
 
+// The sound manager, for the one-line calls of the game's components (null
+// once the game is quitting, as Instance()).
+inline AudioManager* Audio() { return AudioManager::Instance(); }
+
 }  // namespace game

@@ -2,8 +2,8 @@
 
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/sound/audio_manager.h"
 #include "game/base/wait_helper.h"
+#include "game/sound/audio_manager.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ engine::Routine CuringLight::Show() {
     engine::FadeTo(beam, 1.f, 0.5f);
   }
   SwitchedOn();
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectIfIdle(kHardenLight, true);
+  if (AudioManager* audio = Audio()) audio->PlayEffectIfIdle(kHardenLight, true);
   while (isWork) {
     for (const auto& ref : colorList) {
       if (engine::Image* img = ref.get()) {
@@ -69,7 +69,7 @@ engine::Routine CuringLight::Hide() {
         if (engine::Image* i = b.get()) i->object()->SetActive(false);
       });
   }
-  if (AudioManager* audio = AudioManager::Instance()) audio->StopEffect(kHardenLight);
+  if (AudioManager* audio = Audio()) audio->StopEffect(kHardenLight);
   for (auto it = colorList.rbegin(); it != colorList.rend(); ++it) {
     if (engine::Image* img = it->get()) {
       engine::KillTweensOf(img);

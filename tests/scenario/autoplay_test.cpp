@@ -6,6 +6,7 @@
 // without the patient.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,109 @@ namespace scenario_test {
 // Counts bus events without arguments.
 class EventCounter : public engine::Named<EventCounter> {
  public:
+  // Once per name: listening again changes nothing.
   void Listen(const std::string& name) {
+    if (!heard.insert(name).second) return;
     game::Msg::Add(name, game::Callback<>([this, name] { ++counts[name]; }), this);
   }
   std::map<std::string, int> counts;
+  std::set<std::string> heard;
 };
 
 namespace {
+
+struct Treatment {
+  std::string patient;
+  int steps;
+  std::map<std::string, int> events;  // bus events and how often each came
+  std::vector<std::string> voices;    // lines and effects asked for at least once
+};
+
+const Treatment kTreatments[] = {
+    {"brotherFinko",
+     3,
+     {{"FinishStep", 3}, {"PickUpTheTweezers", 7}, {"AddGarbage", 7}, {"ShowBubble", 9}},
+     {"pello_take out", "pello_let's brush", "pello_rinse mouth", "shining dlingling"}},
+    {"daddyFinko",
+     3,
+     // both decayed teeth dropped in the box, which ends step 2 once
+     {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}},
+     {"daddyfinko_pull out", "walrus_which good", "teeth pulled"}},
+    {"elephant",
+     4,
+     // ten lumps, eight flakes, the water, four teeth groups and two tusks under gel, both tusks lit
+     {{"FinishStep", 4},
+      {"BigTriggerCtrlElephant", 10},
+      {"SmallTriggerCtrlElephant", 8},
+      {"WaterAbsorptionWorkOver", 1},
+      {"DrawEnd", 6},
+      {"IvoryIlluminatorEnd", 2}},
+     {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
+      "elephant_lasers vibrant"}},
+    {"flytrap",
+     3,
+     // two x-ray buttons, five hammer taps; the tray comes in once for the
+     // step and again after each of the two wrong therapies tried first
+     {{"FinishStep", 3}, {"Pause", 2}, {"ClickHammer", 5}, {"MoveCellIn", 3}},
+     {"fly trap_put jaw", "one hit", "hammer half", "fly trap_jaw back", "chin swollen", "fly trap_treat chin",
+      "microphone choice", "sing song choice", "that's warm", "sing to heart's content"}},
+    {"grandmaFinko",
+     2,
+     // the tray comes in with step 2 and once more after the jewelled set (wrong); the plain set is right
+     {{"FinishStep", 2}, {"MoveCellIn", 2}},
+     {"grandma_let's x-ray", "grandma_give dentures", "grandma_which denture", "jewel teeth", "wrong",
+      "correct choose"}},
+    {"seal",
+     3,
+     // both tusks in the bowl; the tray comes in for step 3, and again after the ice cream
+     {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}, {"MoveCellIn", 2}},
+     {"walrus_pull tusks", "bone blink", "teeth pulled", "walrus_put tusks", "chew ice cream", "tusk chosen put",
+      "walrus_tusks again", "wohohoho"}},
+    {"sisterFinko",
+     4,
+     // both teeth drilled, washed once, the water sucked up, both filled and hardened
+     {{"FinishStep", 4},
+      {"SisterDentalDrillUseSucceed", 2},
+      {"OralIrrigatorFinish", 1},
+      {"WaterAbsorptionWorkOver", 1},
+      {"SisterResinFillerSucceed", 2},
+      {"SisterPhotocuringMachineSucceed", 2}},
+     {"sisterfinko_pointy drill", "sisterfinko_let's away", "sisterfinko_let's put", "sisterfinko_let's harden",
+      "germ killed", "filling hole", "bibibi light"}},
+    {"momFinko",
+     4,
+     // four deposits ground, four flakes washed, the water sucked up, the germs shown and killed under gel
+     {{"FinishStep", 4},
+      {"TeetherMachineFinishListen", 4},
+      {"OralIrrigatorFinishListen", 4},
+      {"WaterAbsorptionWorkOver", 1},
+      {"ShowGerm", 1},
+      {"MomFinkoDentalFilerFinish", 1}},
+     {"mommyfinko_rid tartar", "mommyfinko_wash flake", "mommyfinko_water out", "mommyfinko_dental gel", "drilling",
+      "squirt", "germ killed"}},
+    {"hippo",
+     4,
+     // both teeth drilled, washed once, the water sucked up, both caps on their own teeth
+     {{"FinishStep", 4},
+      {"SisterDentalDrillUseSucceed", 2},
+      {"OralIrrigatorFinish", 1},
+      {"WaterAbsorptionWorkOver", 1},
+      {"SuccessInstallingTooth", 2}},
+     {"hippo_let's remove", "hippo_wash flakes", "mommyfinko_water out", "orangealien_treat cavity",
+      "hippo_which shape", "tooth cap applied"}},
+    {"grandpaFinko",
+     3,
+     // both injections, both gums drilled open, both implants hammered in
+     {{"FinishStep", 3}, {"SuccessSyring", 1}, {"GrandpaGumComplete", 2}, {"GrandpaHammerComplete", 2}},
+     {"grandpa_give injection", "grandpa_create holes", "grandpa_put teeth", "prick+push med", "drilling", "hammer",
+      "shining dlingling"}},
+    {"lion",
+     3,
+     // two sore areas, two gel masks, one light switched on and held until the teeth are white
+     {{"FinishStep", 3}, {"DrawEnd", 4}, {"MoveCellIn", 1}, {"RayLionWork", 1}, {"LionLightInspectionEnd", 1}},
+     {"lion_put ointment", "apply gum ointment", "lion_which color", "touch green gel", "lion_will shine",
+      "harden light", "shining dlingling"}},
+};
 
 class AutoPlayTest : public GameScenario {
  protected:
@@ -36,12 +133,33 @@ class AutoPlayTest : public GameScenario {
     engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
     o->KeepAcrossLoads();
     events = o->Add<EventCounter>();
-    for (const char* e :
-         {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
-          "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
-          "IvoryIlluminatorEnd", "MoveCellIn", "SisterDentalDrillUseSucceed", "OralIrrigatorFinish",
-          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed", "LionLightInspectionEnd", "RayLionWork"})
+    for (const char* e : {"FinishStep",
+                          "AddGarbage",
+                          "ShowBubble",
+                          "PickUpTheTweezers",
+                          "ToothExtraction",
+                          "OpenDentalForceps",
+                          "BigTriggerCtrlElephant",
+                          "SmallTriggerCtrlElephant",
+                          "WaterAbsorptionWorkOver",
+                          "DrawEnd",
+                          "IvoryIlluminatorEnd",
+                          "MoveCellIn",
+                          "SisterDentalDrillUseSucceed",
+                          "OralIrrigatorFinish",
+                          "SisterResinFillerSucceed",
+                          "SisterPhotocuringMachineSucceed",
+                          "Pause",
+                          "ClickHammer",
+                          "TeetherMachineFinishListen",
+                          "OralIrrigatorFinishListen",
+                          "ShowGerm",
+                          "MomFinkoDentalFilerFinish",
+                          "SuccessInstallingTooth"})
       events->Listen(e);
+    // Every event a patient's row counts is heard, so a new row needs no other edit.
+    for (const Treatment& t : kTreatments)
+      for (const auto& [name, count] : t.events) events->Listen(name);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
   bool Play(std::vector<std::string> patients, float seconds, float stepLimit = 240) {
@@ -81,64 +199,6 @@ class AutoPlayTest : public GameScenario {
 };
 
 // What each patient's treatment must leave behind.
-struct Treatment {
-  std::string patient;
-  int steps;
-  std::map<std::string, int> events;  // bus events and how often each came
-  std::vector<std::string> voices;    // lines and effects asked for at least once
-};
-
-const Treatment kTreatments[] = {
-    {"brotherFinko",
-     3,
-     {{"FinishStep", 3}, {"PickUpTheTweezers", 7}, {"AddGarbage", 7}, {"ShowBubble", 9}},
-     {"pello_take out", "pello_let's brush", "pello_rinse mouth", "shining dlingling"}},
-    {"daddyFinko",
-     3,
-     // both decayed teeth dropped in the box, which ends step 2 once
-     {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}},
-     {"daddyfinko_pull out", "walrus_which good", "teeth pulled"}},
-    {"elephant",
-     4,
-     // ten lumps, eight flakes, the water, four teeth groups and two tusks under gel, both tusks lit
-     {{"FinishStep", 4},
-      {"BigTriggerCtrlElephant", 10},
-      {"SmallTriggerCtrlElephant", 8},
-      {"WaterAbsorptionWorkOver", 1},
-      {"DrawEnd", 6},
-      {"IvoryIlluminatorEnd", 2}},
-     {"elephant_remove tartar", "elephant_wash flakes", "mommyfinko_water out", "elephant_cover teeth",
-      "elephant_lasers vibrant"}},
-    {"grandmaFinko",
-     2,
-     // the tray comes in with step 2 and once more after the jewelled set (wrong); the plain set is right
-     {{"FinishStep", 2}, {"MoveCellIn", 2}},
-     {"grandma_let's x-ray", "grandma_give dentures", "grandma_which denture", "jewel teeth", "wrong",
-      "correct choose"}},
-    {"seal",
-     3,
-     // both tusks in the bowl; the tray comes in for step 3, and again after the ice cream
-     {{"FinishStep", 3}, {"OpenDentalForceps", 2}, {"ToothExtraction", 1}, {"MoveCellIn", 2}},
-     {"walrus_pull tusks", "bone blink", "teeth pulled", "walrus_put tusks", "chew ice cream", "tusk chosen put",
-      "walrus_tusks again", "wohohoho"}},
-    {"sisterFinko",
-     4,
-     // both teeth drilled, washed once, the water sucked up, both filled and hardened
-     {{"FinishStep", 4},
-      {"SisterDentalDrillUseSucceed", 2},
-      {"OralIrrigatorFinish", 1},
-      {"WaterAbsorptionWorkOver", 1},
-      {"SisterResinFillerSucceed", 2},
-      {"SisterPhotocuringMachineSucceed", 2}},
-     {"sisterfinko_pointy drill", "sisterfinko_let's away", "sisterfinko_let's put", "sisterfinko_let's harden",
-      "germ killed", "filling hole", "bibibi light"}},
-    {"lion",
-     3,
-     // two sore areas, two gel masks, one light switched on and held until the teeth are white
-     {{"FinishStep", 3}, {"DrawEnd", 4}, {"MoveCellIn", 1}, {"RayLionWork", 1}, {"LionLightInspectionEnd", 1}},
-     {"lion_put ointment", "apply gum ointment", "lion_which color", "touch green gel", "lion_will shine",
-      "harden light", "shining dlingling"}},
-};
 
 class PatientTreatment : public AutoPlayTest, public ::testing::WithParamInterface<Treatment> {};
 

@@ -21,7 +21,6 @@ void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
 void SetAllShown(const std::vector<engine::Ref<engine::SceneObject>>& list, bool shown) {
   for (const auto& o : list) SetShown(o, shown);
 }
-AudioManager* Audio() { return AudioManager::Instance(); }
 // Fades a graphic from transparent to opaque.
 void FadeIn(engine::Graphic* g, float seconds) {
   if (!g) return;

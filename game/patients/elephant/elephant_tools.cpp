@@ -17,7 +17,6 @@
 namespace game {
 
 namespace {
-AudioManager* Sounds() { return AudioManager::Instance(); }
 float FixedDt() {
   engine::Runtime* rt = engine::Runtime::Current();
   return rt ? rt->time().fixedDeltaTime : 0.02f;
@@ -34,7 +33,7 @@ void BigTartarCtrlElephant::Drilled(engine::Collider& other) {
   isFirst = true;
   if (engine::SceneObject* guide = guideObj.get()) guide->SetActive(false);
   if (engine::Image* img = selfImg.get()) engine::FadeTo(img, 0.f, triggerAniTime);
-  if (AudioManager* audio = Sounds()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, 0.7f, false);
+  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, 0.7f, false);
   routine = StartRoutine(Crumble());
 }
 
@@ -59,7 +58,7 @@ void SmallTartarCtrlElephant::OnTriggerBegin(engine::Collider& other) {
   washed_ = true;
   if (engine::Image* img = selfImg.get()) engine::FadeTo(img, 0.f, 0.8f);
   if (engine::SceneObject* guide = guideObj.get()) guide->SetActive(false);
-  if (AudioManager* audio = Sounds()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, 0.5f, false);
+  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, 0.5f, false);
   routine = StartRoutine(WashOff());
 }
 
@@ -78,12 +77,12 @@ void DrillDragElephant::OnWake() {
 
 void DrillDragElephant::OnDragMove(const engine::PointerEvent& e) {
   Drag::OnDragMove(e);
-  if (AudioManager* audio = Sounds()) audio->PlayEffectIfIdle(CommonSoundNames::SFX_drilling, true);
+  if (AudioManager* audio = Audio()) audio->PlayEffectIfIdle(CommonSoundNames::SFX_drilling, true);
 }
 
 void DrillDragElephant::OnDragEnd(const engine::PointerEvent& e) {
   Drag::OnDragEnd(e);
-  if (AudioManager* audio = Sounds()) audio->StopEffect(CommonSoundNames::SFX_drilling);
+  if (AudioManager* audio = Audio()) audio->StopEffect(CommonSoundNames::SFX_drilling);
 }
 
 void DrillDragElephant::OnFrame(float dt) {
@@ -185,12 +184,12 @@ void RushMachineElephant::OnStart() {
 
 void RushMachineElephant::OnDragMove(const engine::PointerEvent& e) {
   Drag::OnDragMove(e);
-  if (AudioManager* audio = Sounds()) audio->PlayEffectIfIdle(CommonSoundNames::SFX_squirt, true);
+  if (AudioManager* audio = Audio()) audio->PlayEffectIfIdle(CommonSoundNames::SFX_squirt, true);
 }
 
 void RushMachineElephant::OnDragEnd(const engine::PointerEvent& e) {
   Drag::OnDragEnd(e);
-  if (AudioManager* audio = Sounds()) audio->StopEffect(CommonSoundNames::SFX_squirt);
+  if (AudioManager* audio = Audio()) audio->StopEffect(CommonSoundNames::SFX_squirt);
 }
 
 void RushMachineElephant::OnFrame(float dt) {
@@ -290,7 +289,7 @@ engine::Routine IvoryCtrl::Gleam() {
     rich->object()->SetActive(true);
     engine::FadeTo(rich, 1.f, 2.f);
   }
-  if (AudioManager* audio = Sounds()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, 1.7f, false);
+  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, 1.7f, false);
   co_await WaitHelper::GetWait(2.f);
   Msg::Send("IvoryIlluminatorEnd");
 }

@@ -15,12 +15,6 @@ namespace game {
 
 using Names = LionSoundNames;
 
-namespace {
-
-AudioManager* LionAudio() { return AudioManager::Instance(); }
-
-}  // namespace
-
 void LionPatientCtrl::RegisterEventFun() {
   PatientBase::RegisterEventFun();
   Msg::Add("DrawEnd", this, &LionPatientCtrl::DrawEnd);
@@ -32,7 +26,7 @@ void LionPatientCtrl::RegisterEventFun() {
 
 void LionPatientCtrl::OnStart() {
   PatientBase::OnStart();
-  if (AudioManager* audio = LionAudio())
+  if (AudioManager* audio = Audio())
     audio->PlayVoice(Names::Voice_lion_put_ointment, Names::Voice_lion_apply_ointment, 1.f, 3.f);
 }
 
@@ -43,7 +37,7 @@ void LionPatientCtrl::OnDisabled() {
 }
 
 void LionPatientCtrl::OnDestroyed() {
-  if (AudioManager* audio = LionAudio()) audio->StopEffect(Names::SFX_harden_light);
+  if (AudioManager* audio = Audio()) audio->StopEffect(Names::SFX_harden_light);
   PatientBase::OnDestroyed();
 }
 
@@ -82,7 +76,7 @@ void LionPatientCtrl::Slide(engine::SceneObject* tool, engine::SceneObject* to, 
 void LionPatientCtrl::StepOne() {
   step_ = 1;
   Msg::Send("TipsGlowGuide", 2);
-  if (AudioManager* audio = LionAudio()) {
+  if (AudioManager* audio = Audio()) {
     audio->PlayEffect(Names::SFX_dashed_guideline_shine, false, 1.f);
     audio->PlayEffect(Names::SFX_dashed_guideline_shine, 1.f, false, 1.f);
   }
@@ -129,7 +123,7 @@ void LionPatientCtrl::EndOintment() {
   if (HandTip* tip = handTip.get()) tip->object()->SetActive(false);
   SetShown(ointmentMachineLionObj, false);
   FinishStep();
-  if (AudioManager* audio = LionAudio())
+  if (AudioManager* audio = Audio())
     audio->PlayVoice(Names::Voice_lion_which_color, Names::Voice_lion_apply_gel, 0.5f, 3.f);
 }
 
@@ -157,7 +151,7 @@ engine::Routine LionPatientCtrl::EndGel() {
     SetShown(c->lionBgObj, true);
     SetShown(c->mouthCavityObj, false);
     c->FinishStep();
-    if (AudioManager* audio = LionAudio())
+    if (AudioManager* audio = Audio())
       audio->PlayVoice(Names::Voice_lion_will_shine, Names::Voice_lion_shine_some, 0.5f, 3.f);
     if (UIMgr* pages = UIMgr::Instance()) pages->CloseUI(UIInfo::LoadingPage);
   });
@@ -183,7 +177,7 @@ void LionPatientCtrl::LionLightInspectionEnd() {
   if (smiled_) return;
   smiled_ = true;
   SetShown(rayObj, false);
-  if (AudioManager* audio = LionAudio()) audio->StopEffect(Names::SFX_harden_light);
+  if (AudioManager* audio = Audio()) audio->StopEffect(Names::SFX_harden_light);
   StartRoutine(Smile());
 }
 
@@ -193,7 +187,7 @@ engine::Routine LionPatientCtrl::Smile() {
   SetShown(mouthObj, false);
   SetShown(smileTeeth, true);
   SetShown(endingObj, true);
-  if (AudioManager* audio = LionAudio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   co_await WaitHelper::GetWait(1.f);
   FinishStep();
 }

@@ -116,8 +116,7 @@ void PillTriggerCtrlForLion::WipeEnded() {
   wiping_ = false;
   if (isSend) return;
   isSend = true;
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
+  if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
   if (Paper* surface = paper.get()) surface->object()->SetActive(false);
   Msg::Send("DrawEnd");
 }

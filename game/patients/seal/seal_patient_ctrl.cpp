@@ -21,7 +21,6 @@ namespace {
 void ShowSealPart(const Ref<SceneObject>& o, bool shown) {
   if (SceneObject* obj = o.get()) obj->SetActive(shown);
 }
-AudioManager* Audio() { return AudioManager::Instance(); }
 }  // namespace
 
 void SealPatientCtrl::RegisterEventFun() {

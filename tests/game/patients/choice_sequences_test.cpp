@@ -28,6 +28,10 @@ struct ChoiceCase {
 };
 
 const ChoiceCase kCases[] = {
+    {"flytrap", 3, {"cell1"}, 55.f},
+    {"flytrap", 3, {"cell2", "cell1"}, 55.f},
+    {"flytrap", 3, {"cell3", "cell1"}, 55.f},
+    {"flytrap", 3, {"cell2", "cell3", "cell1"}, 55.f},
     {"grandmaFinko", 2, {"cell2"}, 61.f},
     {"grandmaFinko", 2, {"cell1", "cell2"}, 61.f},
     {"grandmaFinko", 2, {"cell3", "cell2"}, 61.f},

@@ -13,6 +13,7 @@
 
 #include "engine/core/files.h"
 #include "engine/video/video_decoder.h"
+#include "game/patients/flytrap/flytrap_ctrl.h"
 #include "game/patients/grandmaFinko/grandma_finko_ctrl.h"
 #include "game/patients/seal/seal_patient_ctrl.h"
 
@@ -27,11 +28,19 @@ struct VideoPatient {
   friend void PrintTo(const VideoPatient& p, std::ostream* os) { *os << p.patient; }
 };
 
+using F = game::FlytrapCtrl;
 using G = game::GrandmaFinkoCtrl;
 using S = game::SealPatientCtrl;
 
 const VideoPatient kVideoPatients[] = {
     {"daddyFinko", "DaddyFinkoCtrl", "stepOneVideoName", {"stepOnePauseTimeList"}, {0.7f}},
+    {"flytrap",
+     "FlytrapCtrl",
+     "videoName",
+     {"step1PauseTimeList", "step2PauseTimeList"},
+     {F::kOpeningLoop.to, F::kWaitingLoop.from, F::kWaitingLoop.to, F::kHammerSetUp.to, F::kJawBackTime,
+      F::kChinSwollenTime, F::kChinPause, F::kChoiceAgain, F::kSong.from, F::kSong.to, F::kMicrophone.from,
+      F::kMicrophone.to, F::kRedLight.from, F::kRedLight.to}},
     {"grandmaFinko",
      "GrandmaFinkoCtrl",
      "videoName",
