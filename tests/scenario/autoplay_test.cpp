@@ -118,6 +118,18 @@ const Treatment kTreatments[] = {
      {{"FinishStep", 3}, {"SuccessSyring", 1}, {"GrandpaGumComplete", 2}, {"GrandpaHammerComplete", 2}},
      {"grandpa_give injection", "grandpa_create holes", "grandpa_put teeth", "prick+push med", "drilling", "hammer",
       "shining dlingling"}},
+    {"crocodile",
+     3,
+     // five pustules drained (one "SuccessSyring"), five pads laid and picked off, five germs killed under ointment
+     {{"FinishStep", 3},
+      {"PushSyring", 5},
+      {"SuccessSyring", 1},
+      {"SuccessCotton", 1},
+      {"PickUpTheTweezers", 5},
+      {"AddGarbage", 5},
+      {"MomFinkoDentalFilerFinish", 1}},
+     {"crocodile_remove fluid", "crocodile_put gauze", "crocodile_remove gauze", "crocodile_apply ointment",
+      "extrack swollen", "stick gauze", "dirty on tweezer", "germ jump", "germ killed"}},
     {"lion",
      3,
      // two sore areas, two gel masks, one light switched on and held until the teeth are white

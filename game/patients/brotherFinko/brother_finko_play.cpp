@@ -3,7 +3,7 @@
 // rinse video plays by itself once its tool is taken.
 #include "game/autoplay/patient_play.h"
 #include "game/patients/brotherFinko/brother_finko_toothbrush_ctrl.h"
-#include "game/patients/brotherFinko/brother_finko_tweezer_ctrl.h"
+#include "game/treatment/brother_finko_tweezer_ctrl.h"
 
 namespace game {
 namespace {

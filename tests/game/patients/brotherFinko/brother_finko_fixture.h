@@ -7,11 +7,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/patients/brotherFinko/brother_finko_ctrl.h"
-#include "game/patients/brotherFinko/brother_finko_thorn_ctrl.h"
 #include "game/patients/brotherFinko/brother_finko_toothbrush_ctrl.h"
-#include "game/patients/brotherFinko/brother_finko_tweezer_ctrl.h"
-#include "game/patients/brotherFinko/garbages_ctrl.h"
 #include "game/patients/brotherFinko/tooth_bubble_ctrl.h"
+#include "game/treatment/brother_finko_thorn_ctrl.h"
+#include "game/treatment/brother_finko_tweezer_ctrl.h"
+#include "game/treatment/garbages_ctrl.h"
 #include "tests/game/patients/patient_fixture.h"
 
 namespace finko_test {

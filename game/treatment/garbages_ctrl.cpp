@@ -1,11 +1,11 @@
-#include "game/patients/brotherFinko/garbages_ctrl.h"
+#include "game/treatment/garbages_ctrl.h"
 
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
 #include "game/base/wait_helper.h"
-#include "game/patients/brotherFinko/brother_finko_sound_names.h"
 #include "game/sound/audio_manager.h"
+#include "game/sound/sound_names.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ engine::Routine GarbagesCtrl::Hint(bool withSound, bool thenMonitor) {
     co_await WaitHelper::GetWait(kBlinkHalf);
     if (withSound)
       if (AudioManager* audio = AudioManager::Instance())
-        audio->PlayEffect(BrotherFinkoSoundNames::SFX_gum_yellow_guide_shining, false, 0.5f);
+        audio->PlayEffect(CommonSoundNames::SFX_gum_yellow_guide_shining, false, 0.5f);
     for (const engine::Ref<engine::Image>& glow : lightImgs)
       if (engine::Image* img = glow.get(); img && img->object()->activeSelf()) engine::FadeTo(img, 0.f, kBlinkHalf);
     co_await WaitHelper::GetWait(kBlinkHalf);

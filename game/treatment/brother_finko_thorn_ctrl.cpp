@@ -1,9 +1,9 @@
-#include "game/patients/brotherFinko/brother_finko_thorn_ctrl.h"
+#include "game/treatment/brother_finko_thorn_ctrl.h"
 
+#include "engine/assets/sprite_field.h"
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
-#include "game/hospital/sprite_field.h"
-#include "game/patients/brotherFinko/brother_finko_tweezer_ctrl.h"
+#include "game/treatment/brother_finko_tweezer_ctrl.h"
 
 namespace game {
 

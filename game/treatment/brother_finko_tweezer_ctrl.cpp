@@ -1,19 +1,19 @@
-#include "game/patients/brotherFinko/brother_finko_tweezer_ctrl.h"
+#include "game/treatment/brother_finko_tweezer_ctrl.h"
 
+#include "engine/assets/sprite_field.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
 #include "game/base/msg.h"
 #include "game/base/wait_helper.h"
-#include "game/hospital/sprite_field.h"
-#include "game/patients/brotherFinko/brother_finko_sound_names.h"
-#include "game/patients/brotherFinko/brother_finko_thorn_ctrl.h"
 #include "game/sound/audio_manager.h"
+#include "game/treatment/brother_finko_thorn_ctrl.h"
 
 namespace game {
 
 namespace {
 // Played from the patient's effect folder, so each tweezers patient has its own.
 constexpr const char* kRemoveGauze = "remove gauze";
+constexpr const char* kTweezerDirtyGone = "tweezer dirty gone";
 constexpr float kRemoveSoundAt = 0.35f;  // seconds after the lift
 constexpr float kLetGoAt = 0.5f;
 constexpr float kAnnounceAfterLetGo = 1.f;
@@ -90,7 +90,7 @@ engine::Routine BrotherFinkoTweezerCtrl::Drop(engine::Ref<engine::SceneObject> c
       });
     });
   }
-  if (audio) audio->PlayEffect(BrotherFinkoSoundNames::SFX_tweezer_dirty_gone, false, 1.f);
+  if (audio) audio->PlayEffect(kTweezerDirtyGone, false, 1.f);
   co_await WaitHelper::GetWait(kAnnounceAfterLetGo);
   Msg::Send("AddGarbage");
 }
