@@ -128,6 +128,9 @@ class Paper : public engine::Named<Paper> {
   // The picture shown now (the paint, or the readable copy while erasing).
   std::shared_ptr<engine::Texture> shownTexture() const;
   bool ready() const { return texRender != nullptr; }
+  // The first-frame set-up is over (the surface has hidden itself for its
+  // step); a patient that shows the surface earlier sees it hide again.
+  bool setUpDone() const { return eventsRegistered_; }
 
   void OnStart() override;
   void OnFrame(float dt) override;

@@ -130,6 +130,12 @@ const Treatment kTreatments[] = {
       {"MomFinkoDentalFilerFinish", 1}},
      {"crocodile_remove fluid", "crocodile_put gauze", "crocodile_remove gauze", "crocodile_apply ointment",
       "extrack swollen", "stick gauze", "dirty on tweezer", "germ jump", "germ killed"}},
+    {"lion",
+     3,
+     // two sore areas, two gel masks, one light switched on and held until the teeth are white
+     {{"FinishStep", 3}, {"DrawEnd", 4}, {"MoveCellIn", 1}, {"RayLionWork", 1}, {"LionLightInspectionEnd", 1}},
+     {"lion_put ointment", "apply gum ointment", "lion_which color", "touch green gel", "lion_will shine",
+      "harden light", "shining dlingling"}},
 };
 
 class AutoPlayTest : public GameScenario {
@@ -139,18 +145,33 @@ class AutoPlayTest : public GameScenario {
     engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
     o->KeepAcrossLoads();
     events = o->Add<EventCounter>();
-    for (const char* e :
-         {"FinishStep", "AddGarbage", "ShowBubble", "PickUpTheTweezers", "ToothExtraction", "OpenDentalForceps",
-          "BigTriggerCtrlElephant", "SmallTriggerCtrlElephant", "WaterAbsorptionWorkOver", "DrawEnd",
-          "IvoryIlluminatorEnd", "MoveCellIn", "SisterDentalDrillUseSucceed", "OralIrrigatorFinish",
-          "SisterResinFillerSucceed", "SisterPhotocuringMachineSucceed", "Pause", "ClickHammer",
-          "TeetherMachineFinishListen", "OralIrrigatorFinishListen", "ShowGerm", "MomFinkoDentalFilerFinish",
-          "SuccessInstallingTooth"})
+    for (const char* e : {"FinishStep",
+                          "AddGarbage",
+                          "ShowBubble",
+                          "PickUpTheTweezers",
+                          "ToothExtraction",
+                          "OpenDentalForceps",
+                          "BigTriggerCtrlElephant",
+                          "SmallTriggerCtrlElephant",
+                          "WaterAbsorptionWorkOver",
+                          "DrawEnd",
+                          "IvoryIlluminatorEnd",
+                          "MoveCellIn",
+                          "SisterDentalDrillUseSucceed",
+                          "OralIrrigatorFinish",
+                          "SisterResinFillerSucceed",
+                          "SisterPhotocuringMachineSucceed",
+                          "Pause",
+                          "ClickHammer",
+                          "TeetherMachineFinishListen",
+                          "OralIrrigatorFinishListen",
+                          "ShowGerm",
+                          "MomFinkoDentalFilerFinish",
+                          "SuccessInstallingTooth"})
       events->Listen(e);
     // Every event a patient's row counts is heard, so a new row needs no other edit.
     for (const Treatment& t : kTreatments)
-      for (const auto& [name, count] : t.events)
-        events->Listen(name);
+      for (const auto& [name, count] : t.events) events->Listen(name);
   }
   // Runs the demo on `patients` until it ends (at most `seconds` of game time).
   bool Play(std::vector<std::string> patients, float seconds, float stepLimit = 240) {

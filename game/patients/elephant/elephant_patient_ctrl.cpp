@@ -8,6 +8,7 @@
 #include "game/base/wait_helper.h"
 #include "game/patients/elephant/elephant_sound_names.h"
 #include "game/sound/audio_manager.h"
+#include "game/treatment/hand_slide.h"
 
 namespace game {
 
@@ -19,18 +20,6 @@ void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
 }
 void SetAllShown(const std::vector<engine::Ref<engine::SceneObject>>& list, bool shown) {
   for (const auto& o : list) SetShown(o, shown);
-}
-// A slide hint between two marker objects; the hint takes positions local to
-// the hand's parent.
-void ShowSlide(HandTip* tip, engine::SceneObject* from, engine::SceneObject* to) {
-  if (!tip || !from || !to) return;
-  engine::SceneObject* parent = tip->object()->parent();
-  auto local = [parent](engine::SceneObject* o) {
-    const glm::vec3 world = o->rect().position();
-    return parent ? parent->rect().InverseTransformPoint(world) : world;
-  };
-  tip->object()->SetActive(true);
-  tip->ShowHandTipDraw(local(from), local(to), 0, "", true);
 }
 // Fades a graphic from transparent to opaque.
 void FadeIn(engine::Graphic* g, float seconds) {
@@ -166,7 +155,7 @@ engine::Routine ElephantPatientCtrl::PrepareSuction() {
   }
   if (engine::BoxCollider* water = waterCollider.get()) water->SetEnabled(true);
   co_await WaitHelper::GetWait(1.f);
-  ShowSlide(handTip.get(), handTipStep2Pos1.get(), handTipStep2Pos2.get());
+  ShowSlideBetween(handTip.get(), handTipStep2Pos1.get(), handTipStep2Pos2.get());
   if (Drag* suction = absorbMachine.get()) suction->SetEnabled(true);
 }
 
@@ -246,7 +235,7 @@ void ElephantPatientCtrl::StepFour() {
   engine::MoveLocalTo(light, to, 1.f).OnDone([self] {
     ElephantPatientCtrl* c = self.get();
     if (!c || c->lightFinished_) return;
-    ShowSlide(c->handTip.get(), c->step4HandStartGuide.get(), c->step4HandEndGuide.get());
+    ShowSlideBetween(c->handTip.get(), c->step4HandStartGuide.get(), c->step4HandEndGuide.get());
   });
 }
 

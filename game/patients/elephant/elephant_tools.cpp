@@ -259,73 +259,16 @@ void RushZoneSensorElephant::OnTriggerBegin(engine::Collider& other) {
 // --- RayMachineElephant -----------------------------------------------------------------
 
 void RayMachineElephant::TouchBegan() {
-  Drag::TouchBegan();
-  if (isWork) return;
-  isWork = true;
-  if (showRunning_) return;
-  if (hideRunning_) {
-    StopRoutine(hideRoutine);
-    hideRunning_ = false;
-  }
-  showRunning_ = true;
-  showRoutine = StartRoutine(Show());
+  CuringLight::TouchBegan();
+  SwitchOn();
 }
 
 void RayMachineElephant::TouchEnd() {
-  Drag::TouchEnd();
-  if (!isWork) return;
-  isWork = false;
-  if (hideRunning_) return;
-  if (showRunning_) {
-    StopRoutine(showRoutine);
-    showRunning_ = false;
-  }
-  hideRunning_ = true;
-  hideRoutine = StartRoutine(Hide());
+  CuringLight::TouchEnd();
+  SwitchOff();
 }
 
-engine::Routine RayMachineElephant::Show() {
-  Msg::Send("HideGuide");
-  if (engine::Image* beam = blueLight.get()) {
-    beam->object()->SetActive(true);
-    engine::FadeTo(beam, 1.f, 0.5f);
-  }
-  if (AudioManager* audio = Audio()) audio->PlayEffectIfIdle(ElephantSoundNames::SFX_harden_light, true);
-  while (isWork) {
-    for (const auto& ref : colorList) {
-      if (engine::Image* img = ref.get()) {
-        engine::KillTweensOf(img);
-        engine::FadeTo(img, 1.f, 0.5f);
-      }
-      co_await WaitHelper::GetWait(0.5f);
-    }
-    for (const auto& ref : colorList)
-      if (engine::Image* img = ref.get()) {
-        engine::KillTweensOf(img);
-        img->SetColor({1, 1, 1, 0});
-      }
-    co_await WaitHelper::GetWait(0.5f);
-  }
-  showRunning_ = false;
-}
-
-engine::Routine RayMachineElephant::Hide() {
-  if (engine::Image* beam = blueLight.get()) {
-    engine::Ref<engine::Image> b = blueLight;
-    engine::FadeTo(beam, 0.f, 0.5f).OnDone([b] {
-      if (engine::Image* i = b.get()) i->object()->SetActive(false);
-    });
-  }
-  if (AudioManager* audio = Audio()) audio->StopEffect(ElephantSoundNames::SFX_harden_light);
-  for (auto it = colorList.rbegin(); it != colorList.rend(); ++it) {
-    if (engine::Image* img = it->get()) {
-      engine::KillTweensOf(img);
-      engine::FadeTo(img, 0.f, 0.2f);
-    }
-    co_await WaitHelper::GetWait(0.2f);
-  }
-  hideRunning_ = false;
-}
+void RayMachineElephant::SwitchedOn() { Msg::Send("HideGuide"); }
 
 // --- IvoryCtrl ---------------------------------------------------------------------------
 
@@ -392,10 +335,7 @@ ENGINE_COMPONENT(game::RushMachineElephant) {
 
 ENGINE_COMPONENT(game::RushZoneSensorElephant) { type.Field("jet", &game::RushZoneSensorElephant::jet); }
 
-ENGINE_COMPONENT(game::RayMachineElephant) {
-  using T = game::RayMachineElephant;
-  type.Base<game::Drag>().Field("colorList", &T::colorList).Field("blueLight", &T::blueLight);
-}
+ENGINE_COMPONENT(game::RayMachineElephant) { type.Base<game::CuringLight>(); }
 
 ENGINE_COMPONENT(game::IvoryCtrl) {
   using T = game::IvoryCtrl;

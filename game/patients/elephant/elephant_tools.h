@@ -25,6 +25,7 @@
 #include "engine/skeleton/animator.h"
 #include "engine/skeleton/skeleton_image.h"
 #include "engine/ui/image.h"
+#include "game/treatment/curing_light.h"
 #include "game/treatment/drag.h"
 #include "game/treatment/obj_pool.h"
 
@@ -139,23 +140,15 @@ class RushZoneSensorElephant : public engine::Named<RushZoneSensorElephant>, pub
   void OnTriggerBegin(engine::Collider& other) override;
 };
 
-class RayMachineElephant : public engine::Named<RayMachineElephant, Drag> {
+// The light switches on when pressed and off when let go; switching on hides
+// the hand hint ("HideGuide").
+class RayMachineElephant : public engine::Named<RayMachineElephant, CuringLight> {
  public:
-  std::vector<engine::Ref<engine::Image>> colorList;
-  engine::Ref<engine::Image> blueLight;
-  bool isWork = false;
-  engine::RoutineHandle showRoutine, hideRoutine;
-
   void TouchBegan() override;
   void TouchEnd() override;
 
-  bool showing() const { return showRunning_; }
-  bool hiding() const { return hideRunning_; }
-
- private:
-  engine::Routine Show();
-  engine::Routine Hide();
-  bool showRunning_ = false, hideRunning_ = false;
+ protected:
+  void SwitchedOn() override;
 };
 
 class IvoryCtrl : public engine::Named<IvoryCtrl>, public engine::TriggerHandler {
