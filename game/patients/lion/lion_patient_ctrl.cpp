@@ -6,7 +6,7 @@
 #include "game/base/wait_helper.h"
 #include "game/patients/lion/lion_sound_names.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
+#include "game/patients/lion/lion_sound_names.h"
 #include "game/treatment/hand_slide.h"
 #include "game/treatment/show_util.h"
 #include "game/ui/ui_mgr.h"

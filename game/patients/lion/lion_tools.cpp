@@ -10,7 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "game/base/msg.h"
 #include "game/sound/audio_manager.h"
-#include "game/sound/sound_names.h"
+#include "game/patients/lion/lion_sound_names.h"
 #include "game/treatment/show_util.h"
 
 namespace game {
