@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "game/ads/ads_mgr.h"
 #include "game/autoplay/patient_play.h"
+#include "game/base/server_address.h"
 
 namespace app {
 namespace {
@@ -44,6 +45,12 @@ void SetUpDevice(const Options& o) {
   engine::SpriteCache::Shared().AddSearchFolder(built);
   engine::MakeDirectories(Application::persistentDataPath());
   engine::StoredSettings::Open(Application::persistentDataPath());
+  if (!o.server)
+    game::ServerAddress::LoadSaved();
+  else if (o.server->empty())
+    game::ServerAddress::Clear();
+  else
+    game::ServerAddress::Set(*o.server);
 }
 
 void BuildBootScene() {

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "game/base/server_address.h"
+
 namespace app {
 namespace {
 
@@ -71,13 +73,16 @@ std::vector<std::string> SplitNames(const std::string& s) {
 std::string UsageText() {
   return "usage: dentist [--headless] [--frames N] [--screen WxH] [--data-dir DIR] [--lang ko|en]\n"
          "               [--content-dir DIR] [--screenshot FILE.png] [--demo ui|kit]\n"
+         "               [--server http://HOST[:PORT][/PATH]|off]\n"
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
          "               [--autoplay[=PATIENT,...]] [--screenshot-dir DIR]\n"
          "               [--fullscreen] [--log-sounds]\n"
          "In a window: click or tap to touch, drag to move a tool, hold to keep it down;\n"
          "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; F12 writes\n"
          "the --screenshot file. --log-sounds logs each sound that starts, and the game\n"
-         "pausing and going on, with the second of audio output it happens at.\n";
+         "pausing and going on, with the second of audio output it happens at.\n"
+         "--server sets the one address every download and service is asked at (kept\n"
+         "for later starts; off forgets it); without one the game stays offline.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -121,6 +126,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!take(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
     } else if (a == "--content-dir") {
       if (!take(o.contentDir) || o.contentDir.empty()) return fail("--content-dir needs a folder");
+    } else if (a == "--server") {
+      std::string v;
+      if (!take(v)) return fail("--server needs an address such as http://127.0.0.1:8080, or off");
+      if (v == "off") {
+        o.server = "";
+      } else if (std::optional<std::string> base = game::ServerAddress::Normalise(v)) {
+        o.server = *base;
+      } else {
+        return fail(
+            "--server needs an http or https address such as http://127.0.0.1:8080 (no user, query or spaces), or off");
+      }
     } else if (a == "--lang") {
       if (!take(o.lang) || (o.lang != "ko" && o.lang != "en")) return fail("--lang must be ko or en");
     } else if (a == "--screenshot") {

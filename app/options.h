@@ -20,6 +20,9 @@ struct Options {
   // Where the asset build put the voices, effects, music and videos; empty:
   // the folder of the build this program comes from.
   std::string contentDir;
+  // --server: the base address of every outside request; "" (from
+  // `--server off`) forgets the saved one; unset keeps what was saved.
+  std::optional<std::string> server;
   std::string lang;  // "", "ko" or "en"
   // Headless: the picture of the last frame. In a window: of the last frame
   // when --frames is given, and of the frame on screen whenever F12 is pressed.

@@ -55,12 +55,25 @@ TEST(OptionsTest, RejectsMalformedInput) {
       {"--autoplay=../x"},
       {"--screenshot-dir", "shots"},
       {"--autoplay", "--demo", "ui"},
+      {"--server"},
+      {"--server", "ftp://127.0.0.1"},
+      {"--server", "http://user:pw@127.0.0.1"},
   };
   for (const auto& args : bad) {
     auto r = ParseOptions(args);
     EXPECT_FALSE(r.options) << args[0];
     EXPECT_FALSE(r.error.empty()) << args[0];
   }
+}
+
+TEST(OptionsTest, ReadsTheServerBase) {
+  EXPECT_FALSE(ParseOptions({}).options->server) << "no flag: keep what an earlier start saved";
+  auto set = ParseOptions({"--server", "http://127.0.0.1:8080/"});
+  ASSERT_TRUE(set.options) << set.error;
+  EXPECT_EQ(set.options->server, "http://127.0.0.1:8080");
+  auto off = ParseOptions({"--server=off"});
+  ASSERT_TRUE(off.options) << off.error;
+  EXPECT_EQ(off.options->server, "");
 }
 
 TEST(OptionsTest, ReadsTheSelfPlayingDemo) {
