@@ -76,13 +76,15 @@ std::string UsageText() {
          "               [--server http://HOST[:PORT][/PATH]|off]\n"
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
          "               [--autoplay[=PATIENT,...]] [--screenshot-dir DIR]\n"
-         "               [--fullscreen] [--log-sounds]\n"
+         "               [--fullscreen] [--log-sounds] [--skip-intro]\n"
          "In a window: click or tap to touch, drag to move a tool, hold to keep it down;\n"
          "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; F12 writes\n"
          "the --screenshot file. --log-sounds logs each sound that starts, and the game\n"
          "pausing and going on, with the second of audio output it happens at.\n"
          "--server sets the one address every download and service is asked at (kept\n"
-         "for later starts; off forgets it); without one the game stays offline.\n";
+         "for later starts; off forgets it); without one the game stays offline.\n"
+         "--skip-intro starts without the intro video; a first start still asks a\n"
+         "grown-up for consent.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -112,6 +114,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--log-sounds" && !hasInlineValue) {
       o.logSounds = true;
+    } else if (a == "--skip-intro" && !hasInlineValue) {
+      o.skipIntro = true;
     } else if ((a == "--help" || a == "-h") && !hasInlineValue) {
       o.help = true;
     } else if (a == "--frames") {

@@ -13,6 +13,8 @@ struct Options {
   // Log every sound that starts, and the app going away and coming back,
   // with the second of audio output it happens at (to check what is heard).
   bool logSounds = false;
+  // Start without the intro video (the consent of a first start still comes).
+  bool skipIntro = false;
   int frames = -1;  // -1: run until quit
   int screenWidth = 1920;
   int screenHeight = 1080;

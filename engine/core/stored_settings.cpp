@@ -17,8 +17,10 @@ std::unique_ptr<StoredSettings>& Slot() {
 constexpr const char* kFileName = "settings.json";
 }  // namespace
 
+std::string StoredSettings::FileIn(const std::string& dataDir) { return dataDir + "/" + kFileName; }
+
 void StoredSettings::Open(const std::string& dataDir) {
-  Slot() = std::make_unique<StoredSettings>(dataDir.empty() ? "" : dataDir + "/" + kFileName);
+  Slot() = std::make_unique<StoredSettings>(dataDir.empty() ? "" : FileIn(dataDir));
   Slot()->Load();
 }
 

@@ -6,6 +6,10 @@
 // tools one after another and treats each step with the patient's play
 // script (patient_play.h), then sits through the ending room.
 //
+// On a first start it first gives the consent a parent gives (the three
+// ticks, confirm, the parental gate's sum), saying "autoplay: consent given
+// at the first start" in the log.
+//
 // It reports one line per finished step ("<patient> step <n> done") and
 // ends with "autoplay: <k> patients treated" and exit code 0. A page or step
 // that does not come within its game-time limit ends the run with a line
@@ -61,6 +65,10 @@ class AutoPlayer : public engine::Named<AutoPlayer> {
 
  private:
   engine::Routine Play();
+  // A first start: ticks the three agreements, confirms and answers the
+  // parental gate, as a parent would; nothing when the game opens on the
+  // main page.
+  engine::Routine PassFirstStart();
   engine::Routine GoToMainPage();
   engine::Routine EnterRoom(const std::string& room);
   engine::Routine Visit(const std::string& patient);

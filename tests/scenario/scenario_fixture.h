@@ -28,6 +28,8 @@ class GameScenario : public ::testing::Test {
     o.headless = true;
     o.dataDir = (root() / "data").string();
     o.lang = lang;
+    o.skipIntro = true;
+    app::StoreConsentForTests(o.dataDir);  // a grown-up passed the first start earlier
     host_ = std::make_unique<app::GameHost>(o);
     ASSERT_TRUE(host_->ok());
   }
