@@ -5,6 +5,7 @@
 
 #include "engine/core/stored_settings.h"
 #include "engine/prefab/type_registry.h"
+#include "game/services/ky_log_sender.h"
 #include "game/util/date_time.h"
 
 ENGINE_COMPONENT(kytheon::util::KyApplication) {}
@@ -47,8 +48,11 @@ std::string KyApplication::InstallId() {
 
 void KyApplication::OnStart() {
   engine::StoredSettings& settings = engine::StoredSettings::Get();
+  KyLogSender::SendEventLog("start_app");
   firstOpen_ = settings.GetInt(kFirstOpenKey, 0) == 0;
+  KyLogSender::SendEventLog("start_app");
   if (firstOpen_) {
+    KyLogSender::SendEventLog("ubid");
     const DateTime now = DateTime::Now();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", now.year, now.month, now.day, now.hour, now.minute,
@@ -57,7 +61,6 @@ void KyApplication::OnStart() {
     settings.SetString(kFirstOpenTimeKey, stamp);
     settings.Save();
   }
-  InstallId();
 }
 
 }  // namespace kytheon::util

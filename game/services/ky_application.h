@@ -1,9 +1,9 @@
 #pragma once
 // KyApplication: the kit's application object, made once by the intro scene
-// after the grown-up's consent and kept for the run. When it starts it keeps
-// the first-open record ("isFirstOpenApp" = 1 and "isFirstOpenAppTime", the
-// local time as "yyyyMMddHHmmss", written on the first start only) and, once
-// consent is stored, the install id.
+// after the grown-up's consent and kept for the run. When it starts it logs
+// "start_app" twice (two requests, as the log server counts them) and, on
+// the first start only, "ubid" and the first-open record ("isFirstOpenApp" =
+// 1 and "isFirstOpenAppTime", the local time as "yyyyMMddHHmmss").
 //
 // The install id is random (128 bits from the system's random source, as 32
 // hex digits), made the first time it is asked for after consent and kept in
