@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "game/autoplay/patient_play.h"
 #include "game/base/server_address.h"
+#include "game/app/kit_services.h"
 #include "game/intro/intro_script.h"
 #include "game/intro/policy_popup.h"
 
@@ -104,6 +105,7 @@ GameHost::GameHost(const Options& options) : options_(options) {
     // The game: the intro scene loads at the end of the first frame; it
     // starts the ads, asks for consent on a first start and hands over to
     // the main scene.
+    game::InstallKitServices();
     game::IntroScript::SkipVideoThisRun(options_.skipIntro);
     runtime_.LoadScene(kFirstScene);
   } else {

@@ -5,7 +5,9 @@
 
 #include "engine/core/stored_settings.h"
 #include "engine/prefab/type_registry.h"
+#include "game/services/ky_analytics_manager.h"
 #include "game/services/ky_log_sender.h"
+#include "game/services/ky_remote_config_manager.h"
 #include "game/util/date_time.h"
 
 ENGINE_COMPONENT(kytheon::util::KyApplication) {}
@@ -61,6 +63,9 @@ void KyApplication::OnStart() {
     settings.SetString(kFirstOpenTimeKey, stamp);
     settings.Save();
   }
+  // The analytics service is ready once the application object is.
+  KyAnalyticsManager::LanguageAndTimeZone();
+  KyRemoteConfigManager::SetDefaultConfig();
 }
 
 }  // namespace kytheon::util

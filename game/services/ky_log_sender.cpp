@@ -16,6 +16,7 @@
 #include "game/services/ky_language_manager.h"
 #include "game/services/ky_setting_app_info.h"
 #include "game/services/language_code.h"
+#include "game/services/time_checker.h"
 #include "game/util/date_time.h"
 
 ENGINE_COMPONENT(kytheon::util::KyLogSender) {}
@@ -248,6 +249,9 @@ engine::Routine KyLogSender::Pump() {
       older_ = std::move(inflight_);
       inflight_.clear();
     }
+    // The first finished request of a run makes the session timer, which
+    // reports the previous session.
+    TimeChecker::Instance();
     // Events raised meanwhile go at once (taking any undelivered along);
     // otherwise the next event does.
     Persist();

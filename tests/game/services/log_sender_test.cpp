@@ -31,6 +31,7 @@
 #include "game/services/ky_application.h"
 #include "game/services/ky_log_sender.h"
 #include "game/services/ky_setting_app_info.h"
+#include "game/services/time_checker.h"
 #include "tests/engine/net/local_http_server.h"
 
 namespace {
@@ -97,6 +98,8 @@ class RecordingLogServer {
       res.set_content("ok", "text/plain");
     });
     started_ = server_.Start();
+    // A server stopped before it listens would never stop.
+    while (started_ && !server_.server().is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
   bool started() const { return started_; }
@@ -374,6 +377,39 @@ TEST_F(LogSenderTest, TheStartEventsOfAFirstAndASecondLaunch) {
     EXPECT_EQ(engine::StoredSettings::Get().GetString(KyApplication::kFirstOpenTimeKey).size(), 14u);
     engine::StoredSettings::Get().Save();
   }
+}
+
+// The previous session's foreground time goes as "tts" once the first event
+// of a run is out, when it is over a second.
+TEST_F(LogSenderTest, TheLastSessionsTimeIsReportedOnceOverASecond) {
+  struct Case {
+    float saved;
+    bool reported;
+    float kept;
+  };
+  for (const Case& c : {Case{0.8f, false, 0.8f}, Case{61.9f, true, 0.f}}) {
+    SCOPED_TRACE(c.saved);
+    StartGame(true);
+    engine::StoredSettings::Get().SetFloat(kytheon::util::TimeChecker::timeKey, c.saved);
+    const size_t before = server_.requests();
+    KyLogSender::SendEventLog("start_app");
+    ASSERT_TRUE(StepUntil([&] { return server_.requests() > before && kytheon::util::TimeChecker::Instance(); }));
+    StepUntil([&] { return false; }, 0.3);
+    ASSERT_TRUE(StepUntil([&] { return Idle(); }));
+    Json tts;
+    for (size_t r = before; r < server_.requests(); ++r) {
+      const Json doc = server_.document(r);
+      for (const Json& e : doc["log"])
+        if (e["event"] == "tts") tts = e;
+    }
+    EXPECT_EQ(!tts.is_null(), c.reported);
+    if (c.reported) EXPECT_EQ(tts["stime"], 61);
+    EXPECT_FLOAT_EQ(engine::StoredSettings::Get().GetFloat(kytheon::util::TimeChecker::timeKey), c.kept);
+  }
+  // Leaving the game stores this run's foreground time.
+  for (int i = 0; i < 120; ++i) rt_->Step(1.f / 60.f);
+  rt_->NotifyFocus(false);
+  EXPECT_GT(engine::StoredSettings::Get().GetFloat(kytheon::util::TimeChecker::timeKey), 2.f);
 }
 
 TEST_F(LogSenderTest, WithoutAServerNothingIsSentOrKept) {
