@@ -91,7 +91,11 @@ engine::Routine IntroScript::Intro(bool playVideo) {
   if (playVideo) co_await PlayVideo();
   if (engine::Camera* cam = engine::Camera::Main())
     cam->background = {kBackground[0], kBackground[1], kBackground[2], kBackground[3]};
-  if (engine::VideoPlayer* player = videoPlayer.get()) player->Stop();
+  if (engine::VideoPlayer* player = videoPlayer.get()) {
+    player->Stop();
+    // Its last picture would stay on screen behind the consent.
+    player->object()->SetActive(false);
+  }
   if (AdsMgr* ads = AdsMgr::Instance()) ads->Init();
 
   GameData* data = GameData::Instance();
