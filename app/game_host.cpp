@@ -18,6 +18,7 @@
 #include "game/app/kit_services.h"
 #include "game/intro/intro_script.h"
 #include "game/intro/policy_popup.h"
+#include "game/services/ky_native_manager.h"
 
 namespace app {
 namespace {
@@ -34,6 +35,7 @@ void SetUpDevice(const Options& o) {
   Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
   Application::SetDataPath(DENTIST_DATA_DIR);
   Application::SetVersion(DENTIST_VERSION);
+  kytheon::util::KyNativeManager::SetCountryOverride(o.country);
   if (o.lang == "ko")
     Application::SetSystemLanguage(engine::SystemLanguage::Korean);
   else if (o.lang == "en")

@@ -76,13 +76,14 @@ std::string UsageText() {
          "               [--server http://HOST[:PORT][/PATH]|off]\n"
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
          "               [--autoplay[=PATIENT,...]] [--screenshot-dir DIR]\n"
-         "               [--fullscreen] [--log-sounds] [--skip-intro]\n"
+         "               [--fullscreen] [--log-sounds] [--skip-intro] [--country CC]\n"
          "In a window: click or tap to touch, drag to move a tool, hold to keep it down;\n"
          "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; F12 writes\n"
          "the --screenshot file. --log-sounds logs each sound that starts, and the game\n"
          "pausing and going on, with the second of audio output it happens at.\n"
          "--server sets the one address every download and service is asked at (kept\n"
          "for later starts; off forgets it); without one the game stays offline.\n"
+         "--country sets the device's country (two letters; default: the locale's).\n"
          "--skip-intro starts without the intro video; a first start still asks a\n"
          "grown-up for consent.\n";
 }
@@ -141,6 +142,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return fail(
             "--server needs an http or https address such as http://127.0.0.1:8080 (no user, query or spaces), or off");
       }
+    } else if (a == "--country") {
+      if (!take(o.country) || o.country.size() != 2 || !std::isalpha(static_cast<unsigned char>(o.country[0])) ||
+          !std::isalpha(static_cast<unsigned char>(o.country[1])))
+        return fail("--country takes a two-letter country code (KR, US, ...)");
     } else if (a == "--lang") {
       if (!take(o.lang) || (o.lang != "ko" && o.lang != "en")) return fail("--lang must be ko or en");
     } else if (a == "--screenshot") {

@@ -26,6 +26,7 @@ struct Options {
   // `--server off`) forgets the saved one; unset keeps what was saved.
   std::optional<std::string> server;
   std::string lang;  // "", "ko" or "en"
+  std::string country;  // "": the locale's; else two letters ("KR")
   // Headless: the picture of the last frame. In a window: of the last frame
   // when --frames is given, and of the frame on screen whenever F12 is pressed.
   std::string screenshot;

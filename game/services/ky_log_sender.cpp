@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "game/base/server_address.h"
 #include "game/services/ky_application.h"
 #include "game/services/ky_language_manager.h"
+#include "game/services/ky_native_manager.h"
 #include "game/services/ky_setting_app_info.h"
 #include "game/services/language_code.h"
 #include "game/services/time_checker.h"
@@ -84,7 +86,8 @@ void KyLogSender::ResetForTests() {
 void KyLogSender::SetUserData() {
   cms_id = KySettingAppInfomation::GetAppId();
   lang = LanguageCode::GetCode(engine::Application::systemLanguage());
-  country = engine::Application::systemLanguage() == engine::SystemLanguage::Korean ? "kr" : "us";
+  country = KyNativeManager::GetCountryCodeFromNative();
+  for (char& c : country) c = char(std::tolower(static_cast<unsigned char>(c)));
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -30,6 +30,7 @@
 #include "game/base/singleton.h"
 #include "game/services/ky_application.h"
 #include "game/services/ky_log_sender.h"
+#include "game/services/ky_native_manager.h"
 #include "game/services/ky_setting_app_info.h"
 #include "game/services/time_checker.h"
 #include "tests/engine/net/local_http_server.h"
@@ -219,6 +220,7 @@ using Mode = RecordingLogServer::Mode;
 using Names = std::vector<std::string>;
 
 TEST_F(LogSenderTest, StoredEventsGoWithTheNextOneAndTheFileIsGoneAfterA200) {
+  kytheon::util::KyNativeManager::SetCountryOverride("KR");
   std::vector<KyEventLog> stored = {KyEventLog::Make("a"), KyEventLog::Make("b"), KyEventLog::Make("c")};
   ASSERT_TRUE(KyLogSender::SaveFailedLog(stored));
   KyLogSender::SendEventLog("start_app");
@@ -233,6 +235,8 @@ TEST_F(LogSenderTest, StoredEventsGoWithTheNextOneAndTheFileIsGoneAfterA200) {
   EXPECT_EQ(members, (Names{"cms_id", "lang", "country", "timezone", "os", "os_ver", "id", "device", "app_ver",
                             "app_id", "variant", "log"}));
   EXPECT_TRUE(doc["timezone"].is_number());
+  EXPECT_EQ(doc["country"], "kr");
+  kytheon::util::KyNativeManager::SetCountryOverride("");
   EXPECT_EQ(doc["id"], KyApplication::InstallId()) << "the random install id made after consent";
 }
 
