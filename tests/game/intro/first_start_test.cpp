@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/game_host.h"
 #include "engine/core/log.h"
@@ -22,7 +24,9 @@
 #include "game/intro/intro_script.h"
 #include "game/intro/policy_popup.h"
 #include "game/services/ky_language_manager.h"
+#include "game/services/ky_log_sender.h"
 #include "game/services/parental_gate.h"
+#include "tests/engine/net/local_http_server.h"
 
 namespace {
 
@@ -224,6 +228,62 @@ TEST_F(FirstStartTest, ReadMoreShowsTheDocumentInsideTheGameOnlyToAGrownUp) {
   EXPECT_EQ(Popup()->documentPage(), nullptr);
   EXPECT_NE(Popup(), nullptr) << "back on the popup, nothing agreed";
   EXPECT_EQ(StoredConsent(), 0);
+}
+
+// With a server set, the kit's log and config services hear nothing at all
+// until the grown-up has consented; then the start events arrive.
+TEST_F(FirstStartTest, NothingIdentifyingLeavesBeforeConsent) {
+  testnet::LocalHttpServer server;
+  std::mutex m;
+  std::vector<std::string> paths;
+  std::vector<std::string> events;
+  auto record = [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(m);
+    paths.push_back(req.path);
+    const size_t at = req.body.find("%22event%22%3A%20%22");
+    if (at != std::string::npos) events.push_back(req.body.substr(at + 20, 9));
+    res.set_content("{}", "application/json");
+  };
+  server.server().Post(".*", record);
+  server.server().Get(".*", record);
+  ASSERT_TRUE(server.Start());
+  while (!server.server().is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto kitRequests = [&] {
+    std::lock_guard lock(m);
+    int n = 0;
+    for (const std::string& p : paths)
+      if (p == kytheon::util::KyLogSender::kPath || p.find("config") != std::string::npos) ++n;
+    return n;
+  };
+
+  app::Options o;
+  o.skipIntro = true;
+  o.server = server.base();
+  Start(o);
+  ASSERT_TRUE(StepUntil([&] { return Popup() != nullptr; }, 5));
+  StepUntil([] { return false; }, 2);  // the popup waits; time passes
+  EXPECT_EQ(kitRequests(), 0);
+
+  TapCheck("privacy");
+  TapCheck("terms");
+  TapCheck("terms_app");
+  Tap(InPopup("root/ok_btn"));
+  AnswerGate(true);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        std::lock_guard lock(m);
+        return events.size() >= 2;
+      },
+      10))
+      << [&] {
+           std::lock_guard lock(m);
+           std::string all;
+           for (const std::string& p : paths) all += p + " ";
+           return all;
+         }();
+  std::lock_guard lock(m);
+  EXPECT_EQ(events.front(), "start_app");
+  host_.reset();  // before the server goes
 }
 
 TEST_F(FirstStartTest, TheIntroVideoFollowsTheLanguageAndTheScreen) {
