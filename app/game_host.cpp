@@ -13,12 +13,13 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
+#include "game/app/kit_services.h"
 #include "game/autoplay/patient_play.h"
 #include "game/base/server_address.h"
-#include "game/app/kit_services.h"
 #include "game/intro/intro_script.h"
 #include "game/intro/policy_popup.h"
 #include "game/services/ky_native_manager.h"
+#include "game/services/ky_permission_notice.h"
 
 namespace app {
 namespace {
@@ -90,6 +91,7 @@ void StoreConsentForTests(const std::string& dataDir) {
   engine::StoredSettings settings(engine::StoredSettings::FileIn(dataDir));
   settings.Load();
   settings.SetInt(game::PolicyPopup::kAgreeKey, 1);
+  settings.SetInt(kytheon::util::KyPermissionNotice::kStoredKey, 1);
   settings.Save();
 }
 

@@ -20,7 +20,8 @@ std::string BuiltContentDir(const Options& options);
 // is missing and the command that makes it.
 std::string MissingBuiltContent(const std::string& dir);
 // Tests and tools that boot the game on a fresh data folder: stores there
-// the consent a grown-up gave on an earlier first start.
+// the consent a grown-up gave on an earlier first start (and that the
+// permission notice was seen).
 void StoreConsentForTests(const std::string& dataDir);
 
 class GameHost {

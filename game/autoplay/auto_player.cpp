@@ -13,6 +13,7 @@
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/treatment_room_page.h"
 #include "game/intro/policy_popup.h"
+#include "game/services/ky_permission_notice.h"
 #include "game/services/parental_gate.h"
 #include "game/sound/audio_manager.h"
 #include "game/ui/custom_btn_event.h"
@@ -149,8 +150,26 @@ engine::Routine AutoPlayer::Tap(engine::SceneObject* object) {
 engine::Routine AutoPlayer::PassFirstStart() {
   co_await WaitFor([] { return Shown("MainPage") || PolicyPopup::Instacne.get(); }, settings_.pageLimit,
                    "the main page or the consent popup");
+  if (failed_) co_return;
+  if (PolicyPopup::Instacne.get()) co_await GiveConsent();
+  if (failed_) co_return;
+  // In Korea the permission notice comes once: it is confirmed.
+  auto notice = [] {
+    auto all = Rt().FindAll<kytheon::util::KyPermissionNotice>(false);
+    return all.empty() ? nullptr : all.front();
+  };
+  co_await WaitFor([&] { return Shown("MainPage") || notice(); }, settings_.pageLimit,
+                   "the main page or the permission notice");
+  if (failed_) co_return;
+  if (kytheon::util::KyPermissionNotice* n = notice()) {
+    co_await engine::NextFrame{};
+    co_await Tap(n->button ? n->button->object() : nullptr);
+  }
+}
+
+engine::Routine AutoPlayer::GiveConsent() {
   PolicyPopup* popup = PolicyPopup::Instacne.get();
-  if (failed_ || !popup) co_return;
+  if (!popup) co_return;
   // As a parent does it: the three ticks, confirm, then the gate's sum.
   engine::SceneObject* root = popup->rootPopup.get();
   for (const PolicyPopup::Agreement& a : PolicyPopup::kAgreements) {

@@ -8,7 +8,7 @@
 //
 // On a first start it first gives the consent a parent gives (the three
 // ticks, confirm, the parental gate's sum), saying "autoplay: consent given
-// at the first start" in the log.
+// at the first start" in the log; in Korea it confirms the permission notice.
 //
 // It reports one line per finished step ("<patient> step <n> done") and
 // ends with "autoplay: <k> patients treated" and exit code 0. A page or step
@@ -69,6 +69,7 @@ class AutoPlayer : public engine::Named<AutoPlayer> {
   // parental gate, as a parent would; nothing when the game opens on the
   // main page.
   engine::Routine PassFirstStart();
+  engine::Routine GiveConsent();
   engine::Routine GoToMainPage();
   engine::Routine EnterRoom(const std::string& room);
   engine::Routine Visit(const std::string& patient);

@@ -11,6 +11,7 @@
 #include "game/base/resource_loader.h"
 #include "game/intro/policy_popup.h"
 #include "game/services/ky_application.h"
+#include "game/services/ky_permission_notice.h"
 
 ENGINE_COMPONENT(game::IntroScript) {
   using game::IntroScript;
@@ -116,6 +117,10 @@ engine::Routine IntroScript::Intro(bool playVideo) {
   stage_ = Stage::Leaving;
   // The pause after the video; without one the game comes at once.
   if (playVideo) co_await engine::WaitSeconds(kAfterVideo);
+  // Players in Korea see the access-permission notice once, before the game.
+  bool noticeDone = false;
+  kytheon::util::KyPermissionNotice::Show([&noticeDone] { noticeDone = true; });
+  co_await engine::Until([&noticeDone] { return noticeDone; });
   if (!sceneAsync) co_return;
   co_await engine::Until([this] { return sceneAsync->Progress() >= 0.9f; });
   sceneAsync->allowActivation = true;

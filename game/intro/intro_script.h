@@ -2,8 +2,9 @@
 // IntroScript: the first scene of every start. It plays the maker's intro
 // video (by the phone's language and the screen's orientation), starts the
 // ads, asks a grown-up for consent on the first start (PolicyPopup), makes
-// the kit's application object, and then lets the next scene, loaded in the
-// background meanwhile, replace the intro.
+// the kit's application object, shows the permission notice once in Korea,
+// and then lets the next scene, loaded in the background meanwhile, replace
+// the intro.
 //
 // Only the video can be skipped (the `skipIntro` field, `--skip-intro`, or no
 // video for this language and orientation): the ads, the consent and the

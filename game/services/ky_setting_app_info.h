@@ -11,6 +11,11 @@ enum class DeviceType { Phone = 0, Tablet = 1, Unknown = 2 };
 struct KySettingAppInfo {
   // When true the kit's event log sends nothing and keeps nothing.
   bool MuteEventLog = false;
+  // The permissions the app requires and those it uses optionally.
+  bool RequireInternet = true, RequireNetworkState = true, RequireCamera = false, RequireRecord = false,
+       RequireWriteExternal = false;
+  bool OptionalInternet = false, OptionalNetworkState = false, OptionalCamera = false, OptionalRecord = false,
+       OptionalWriteExternal = false;
   std::string appId_googlemarket = "dentist";
   std::string storeId_googlemarket = "com.kytheon.dentist";
 };

@@ -25,6 +25,7 @@
 #include "game/intro/policy_popup.h"
 #include "game/services/ky_language_manager.h"
 #include "game/services/ky_log_sender.h"
+#include "game/services/ky_permission_notice.h"
 #include "game/services/parental_gate.h"
 #include "tests/engine/net/local_http_server.h"
 
@@ -284,6 +285,52 @@ TEST_F(FirstStartTest, NothingIdentifyingLeavesBeforeConsent) {
   std::lock_guard lock(m);
   EXPECT_EQ(events.front(), "start_app");
   host_.reset();  // before the server goes
+}
+
+// In Korea the access-permission notice comes once after consent, with game
+// time stopped; elsewhere, or once seen, the game comes at once.
+TEST_F(FirstStartTest, ThePermissionNoticeShowsOnceInKorea) {
+  using kytheon::util::KyPermissionNotice;
+  auto notice = [&]() -> KyPermissionNotice* {
+    auto all = host_->runtime().FindAll<KyPermissionNotice>(false);
+    return all.empty() ? nullptr : all.front();
+  };
+  app::Options o;
+  o.skipIntro = true;
+  o.country = "US";
+  app::StoreConsentForTests(dataDir().string());
+  engine::StoredSettings seen(engine::StoredSettings::FileIn(dataDir().string()));
+  seen.Load();
+  seen.DeleteKey(KyPermissionNotice::kStoredKey);
+  seen.Save();
+  Start(o);
+  ASSERT_TRUE(StepUntil([&] { return Shown("MainPage"); }, 5));
+  EXPECT_EQ(notice(), nullptr) << "not outside Korea";
+
+  o.country = "KR";
+  Start(o);
+  ASSERT_TRUE(StepUntil([&] { return notice() != nullptr; }, 5));
+  host_->Step();
+  KyPermissionNotice* n = notice();
+  EXPECT_EQ(n->nPermissionCount, 0) << "the optional list, counted last, is empty";
+  EXPECT_FLOAT_EQ(n->requiredList->rect().sizeDelta().y, 30 + 2 * 221) << "internet and network state";
+  EXPECT_FALSE(n->contents->FindPath("Optional_title")->activeSelf());
+  EXPECT_EQ(host_->runtime().time().timeScale, 0.f);
+  EXPECT_FALSE(Shown("MainPage"));
+  Tap(n->button->object());
+  ASSERT_TRUE(StepUntil([&] { return Shown("MainPage"); }, 5));
+  EXPECT_EQ(host_->runtime().time().timeScale, 1.f);
+
+  Start(o);
+  bool shown = false;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        shown = shown || notice();
+        return Shown("MainPage");
+      },
+      5));
+  EXPECT_FALSE(shown) << "never twice";
+  EXPECT_EQ(host_->runtime().time().timeScale, 1.f);
 }
 
 TEST_F(FirstStartTest, TheIntroVideoFollowsTheLanguageAndTheScreen) {
