@@ -89,6 +89,7 @@ engine::Routine IntroScript::PlayVideo() {
 }
 
 engine::Routine IntroScript::Intro(bool playVideo) {
+  const engine::Ref<IntroScript> self(this);  // answers may come after the intro is gone
   if (playVideo) co_await PlayVideo();
   if (engine::Camera* cam = engine::Camera::Main())
     cam->background = {kBackground[0], kBackground[1], kBackground[2], kBackground[3]};
@@ -105,7 +106,6 @@ engine::Routine IntroScript::Intro(bool playVideo) {
   } else {
     if (data) data->isFirstLogin = true;
     stage_ = Stage::Consent;
-    engine::Ref<IntroScript> self(this);
     if (PolicyPopup::Open([self](bool) {
           if (IntroScript* intro = self.get()) intro->isWaitPolicyAgree = false;
         }))
@@ -118,9 +118,10 @@ engine::Routine IntroScript::Intro(bool playVideo) {
   // The pause after the video; without one the game comes at once.
   if (playVideo) co_await engine::WaitSeconds(kAfterVideo);
   // Players in Korea see the access-permission notice once, before the game.
-  bool noticeDone = false;
-  kytheon::util::KyPermissionNotice::Show([&noticeDone] { noticeDone = true; });
-  co_await engine::Until([&noticeDone] { return noticeDone; });
+  kytheon::util::KyPermissionNotice::Show([self] {
+    if (IntroScript* intro = self.get()) intro->noticeDone_ = true;
+  });
+  co_await engine::Until([this] { return noticeDone_; });
   if (!sceneAsync) co_return;
   co_await engine::Until([this] { return sceneAsync->Progress() >= 0.9f; });
   sceneAsync->allowActivation = true;

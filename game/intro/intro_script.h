@@ -69,6 +69,7 @@ class IntroScript : public engine::Named<IntroScript> {
 
   std::shared_ptr<engine::SceneLoadOperation> sceneAsync;
   Stage stage_ = Stage::Starting;
+  bool noticeDone_ = false;
 };
 
 }  // namespace game
