@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/application.h"
 #include "engine/core/files.h"
@@ -79,6 +81,35 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideAndDefaultsUsed) {
   EXPECT_TRUE(StoredSettings::Get().Save());
 }
 
+TEST_F(SettingsTest, ValuesTheGameCouldNotHaveWrittenMakeTheFileDamaged) {
+  const char* cases[] = {
+      R"({"a": {"type": "int", "value": 1e300}})",      R"({"a": {"type": "int", "value": 2.5}})",
+      R"({"a": {"type": "int", "value": 3000000000}})", R"({"a": {"type": "float", "value": 1e300}})",
+      R"({"a": {"type": "float", "value": "1"}})",      R"({"a": {"type": "float", "value": null}})"};
+  for (const char* text : cases) {
+    Log::Clear();
+    ASSERT_TRUE(WriteFileAtomic(dir + "/settings.json", text));
+    StoredSettings::Open(dir);
+    EXPECT_FALSE(StoredSettings::Get().HasKey("a")) << text;
+    EXPECT_TRUE(Log::Contains("damaged")) << text;
+  }
+  ASSERT_TRUE(WriteFileAtomic(dir + "/settings.json", R"({"a": {"type": "int", "value": -2147483648}})"));
+  StoredSettings::Open(dir);
+  EXPECT_EQ(StoredSettings::Get().GetInt("a"), std::numeric_limits<int>::min());
+}
+
+TEST_F(SettingsTest, AnInfiniteFloatIsNotStoredAndTheFileStaysReadable) {
+  StoredSettings::Open(dir);
+  StoredSettings::Get().SetFloat("volume", 0.5f);
+  StoredSettings::Get().SetFloat("volume", std::numeric_limits<float>::infinity());
+  StoredSettings::Get().SetFloat("pitch", std::nanf(""));
+  ASSERT_TRUE(StoredSettings::Get().Save());
+  StoredSettings::Open(dir);
+  EXPECT_FLOAT_EQ(StoredSettings::Get().GetFloat("volume"), 0.5f);
+  EXPECT_FALSE(StoredSettings::Get().HasKey("pitch"));
+  EXPECT_FALSE(Log::Contains("damaged"));
+}
+
 TEST(ApplicationTest, OpensOnlyAllowedLinkSchemes) {
   Log::SetEcho(false);
   Application::ResetForTests();
@@ -86,10 +117,14 @@ TEST(ApplicationTest, OpensOnlyAllowedLinkSchemes) {
   const struct {
     const char* url;
     bool opened;
-  } cases[] = {{"https://example.org/privacy", true}, {"market://details?id=x", true},
-               {"MAILTO:help@example.org", true},     {"file:///etc/passwd", false},
-               {"javascript:alert(1)", false},        {"intent://x#Intent;end", false},
-               {"no-scheme", false},                  {"https://a.org/\nInjected", false}};
+  } cases[] = {{"https://example.org/privacy", true},
+               {"market://details?id=x", true},
+               {"MAILTO:help@example.org", true},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"intent://x#Intent;end", false},
+               {"no-scheme", false},
+               {"https://a.org/\nInjected", false}};
   for (auto c : cases) EXPECT_EQ(Application::OpenLink(c.url), c.opened) << c.url;
   EXPECT_EQ(Application::openedLinks().size(), 3u);
   Log::SetEcho(true);
