@@ -83,7 +83,16 @@ bool WriteFileAtomic(const std::string& path, const std::string& data) {
     ::unlink(temp.c_str());
     return false;
   }
+  SyncFolderOf(path);
   return true;
+}
+
+void SyncFolderOf(const std::string& path) {
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  int dir = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
 }
 
 }  // namespace engine
