@@ -54,9 +54,12 @@ StoredSettings::StoredSettings(std::string path) : path_(std::move(path)) {}
 void StoredSettings::Load() {
   values_.clear();
   if (path_.empty()) return;
-  auto text = ReadFile(path_);
-  if (!text) return;  // first start
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return;  // first start
+  std::optional<std::string> text = ReadFile(path_);
+  if (!std::filesystem::is_regular_file(path_, ec)) text.reset();
   try {
+    if (!text) throw std::runtime_error("not a readable file");
     auto doc = nlohmann::json::parse(*text);
     if (!doc.is_object()) throw std::runtime_error("not an object");
     for (auto& [key, entry] : doc.items()) {
@@ -73,11 +76,13 @@ void StoredSettings::Load() {
     }
   } catch (const std::exception& e) {
     values_.clear();
-    std::string aside = path_ + ".damaged";
-    std::error_code ec;
-    std::filesystem::rename(path_, aside, ec);
-    Log::Error("Stored settings " + path_ + " are damaged (" + e.what() + "); moved to " + aside +
-               ", starting with defaults");
+    const std::string aside = SetAside(path_);
+    if (!aside.empty())
+      Log::Error("Stored settings " + path_ + " are damaged (" + e.what() + "); moved to " + aside +
+                 ", starting with defaults");
+    else
+      Log::Error("Stored settings " + path_ + " are damaged (" + e.what() +
+                 ") and could not be set aside; removed, starting with defaults");
   }
 }
 
