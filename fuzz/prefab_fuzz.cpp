@@ -1,6 +1,6 @@
 // Prefab and scene documents. A document that is read builds exactly the
 // objects it promises, every time, and goes away whole; one that is refused
-// builds nothing and keeps nothing in the asset cache.
+// builds nothing.
 #include <memory>
 
 #include "engine/core/log.h"
