@@ -43,6 +43,8 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
 
 void Broken(const char* what, const char* file, int line) {
   std::fprintf(stderr, "fuzz: %s:%d: must hold: %s\n", file, line, what);
+  std::error_code ec;
+  std::filesystem::remove_all(ScratchDir(), ec);  // abort skips the removal at exit
   std::abort();
 }
 
