@@ -1,9 +1,10 @@
 #pragma once
 // Kills a writer at a random moment: `writer(n)` runs in a child process for
 // n = first, first + 1, ... and the child reports each finished write's
-// number through a pipe. After a random delay of up to `maxDelayMicros` the
-// child is killed (SIGKILL, as a dying phone would), and the last number it
-// reported as finished is returned (first - 1 when none).
+// number through a pipe. Once the first write is finished (so that however
+// slow the machine, each kill lands among writes), and a random delay of up
+// to `maxDelayMicros` later, the child is killed (SIGKILL, as a dying phone
+// would); the last number it reported as finished is returned.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,12 +29,13 @@ inline int WriteAndKill(int first, std::mt19937& random, int maxDelayMicros, con
     }
   }
   ::close(fds[1]);
+  int last = first - 1, n = 0;
+  if (::read(fds[0], &n, sizeof n) == sizeof n) last = n;
   std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelayMicros)(random)));
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself (status " << status << ")";
-  int last = first - 1, n = 0;
   while (::read(fds[0], &n, sizeof n) == sizeof n) last = n;
   ::close(fds[0]);
   return last;

@@ -125,7 +125,7 @@ TEST_F(SettingsTest, SettingsKeepEverySavedValueAcrossKills) {
   int saved = -1;  // the last save known to be finished
   int kills = 0, losses = 0;
   for (int round = 0; round < 150; ++round) {
-    const int last = WriteAndKill(saved + 1, random, 15000, [&](int n) {
+    const int last = WriteAndKill(saved + 1, random, 5000, [&](int n) {
       StoredSettings s(dir + "/settings.json");
       s.Load();
       s.SetInt("generation", n);
@@ -149,7 +149,7 @@ TEST_F(SettingsTest, SettingsKeepEverySavedValueAcrossKills) {
     saved = std::max(generation, last);
   }
   EXPECT_EQ(losses, 0);
-  EXPECT_GE(saved, 20) << "the writer hardly ever finished a save: the kills tested little";
+  EXPECT_GE(saved + 1, kills) << "every round saves once before its kill";
   std::printf("[ kills    ] %d kills of the settings writer, %d saves, %d values lost\n", kills, saved + 1, losses);
 }
 

@@ -35,7 +35,7 @@ TEST(DownloadKillTest, ADownloadedFileIsNeverTorn) {
   int kills = 0, torn = 0, done = 0;
   for (int round = 0; round < 60; ++round) {
     const int first = round * 100;
-    const int last = killtest::WriteAndKill(first, random, 40000, [&](int n) {
+    const int last = killtest::WriteAndKill(first, random, 20000, [&](int n) {
       static engine::Runtime* rt = new engine::Runtime;  // the child's own, never torn down
       static engine::HttpClient* http = [] {
         auto* c = new engine::HttpClient;
@@ -58,7 +58,7 @@ TEST(DownloadKillTest, ADownloadedFileIsNeverTorn) {
     if (now && *now != Version(0) && *now != Version(1)) ++torn;
   }
   EXPECT_EQ(torn, 0);
-  EXPECT_GE(done, 5) << "the downloads hardly ever finished: the kills tested little";
+  EXPECT_GE(done, kills) << "every round finishes a download before its kill";
   std::printf("[ kills    ] %d kills during downloads, %d downloads finished, %d files torn\n", kills, done, torn);
   fs::remove_all(pattern);
   engine::Log::SetEcho(true);
