@@ -2,10 +2,8 @@
 // calls the mixer at the pace of real time while the main thread starts,
 // changes, stops and destroys sounds and their clips. Built with
 // ThreadSanitizer, every unguarded hand-over between the two shows up here.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <thread>
@@ -15,33 +13,11 @@
 #include "engine/audio/sound_mixer.h"
 #include "engine/audio/sound_playback.h"
 #include "engine/core/runtime.h"
+#include "tests/engine/audio/disk_audio_device.h"
 
 using namespace engine;
 
 namespace {
-
-// SDL's disk driver as the audio device, writing into nothing: its thread
-// pulls the mix every buffer as a sound card would.
-class DiskAudioDevice {
- public:
-  DiskAudioDevice() {
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    opened_ = SoundMixer::Shared().OpenDevice();
-  }
-  ~DiskAudioDevice() {
-    SoundMixer::Shared().CloseDevice();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::unsetenv("SDL_DISKAUDIOFILE");
-  }
-  DiskAudioDevice(const DiskAudioDevice&) = delete;
-  DiskAudioDevice& operator=(const DiskAudioDevice&) = delete;
-  bool opened() const { return opened_; }
-
- private:
-  bool opened_ = false;
-};
 
 // A short clip made for one use: dropping the last pointer frees it.
 SoundClipPtr Blip(std::mt19937& rng) {
@@ -61,7 +37,7 @@ TEST(SoundMixerStress, ShortSoundsComeAndGoWhileTheDeviceMixes) {
   Runtime rt;
   SoundMixer& mixer = SoundMixer::Shared();
   const size_t voicesBefore = mixer.voiceCount();
-  DiskAudioDevice device;
+  testaudio::DiskAudioDevice device;
   ASSERT_TRUE(device.opened());
   ASSERT_EQ(mixer.clock(), PlaybackClock::Output);
 

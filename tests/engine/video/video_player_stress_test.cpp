@@ -1,6 +1,7 @@
 // Video players destroyed, stopped and sent elsewhere at every point of their
 // worker's life: while it opens the file, while it decodes the sound track,
-// while it decodes a picture the main thread asked for. Built with
+// while it decodes a picture the main thread asked for, with the sound
+// tracks mixed by the audio device's thread. Built with
 // ThreadSanitizer, every unguarded hand-over between the two shows up here.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/video/video_player.h"
+#include "tests/engine/audio/disk_audio_device.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -36,6 +38,9 @@ TEST(VideoPlayerStress, DestroyedAtAnyPointOfItsPreparation) {
 
   Runtime rt;
   const size_t voicesBefore = SoundMixer::Shared().voiceCount();
+  // The sound tracks are mixed by a real audio thread meanwhile.
+  testaudio::DiskAudioDevice device;
+  ASSERT_TRUE(device.opened());
   std::mt19937 rng(25);
   int prepared = 0, decoding = 0;
   for (int i = 0; i < 80; ++i) {
