@@ -34,21 +34,34 @@ TEST(NetStress, LookupsDroppedBeforeTheyAnswer) {
   const std::vector<std::string> hosts = {"localhost", "127.0.0.1", "::1", "", std::string(64, 'a') + ".invalid"};
   std::mt19937 rng(25);
   std::vector<std::shared_ptr<HostLookup>> kept;
-  for (int i = 0; i < 120; ++i) {
-    auto l = HostLookup::Start(hosts[rng() % hosts.size()]);
-    if (rng() % 4 == 0) kept.push_back(l);
-    if (rng() % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 500));
-    if (rng() % 5 == 0 && !kept.empty()) kept.erase(kept.begin() + long(rng() % kept.size()));  // dropped later
-  }
-  ASSERT_FALSE(kept.empty());
-  for (const auto& l : kept) {
+  // The oldest one kept is read as soon as it answers, while younger ones
+  // are still being started and dropped around it.
+  auto check = [&] {
+    const std::shared_ptr<HostLookup> l = kept.front();
+    kept.erase(kept.begin());
     SCOPED_TRACE("'" + l->host() + "'");
     ASSERT_TRUE(LookupAnswers(l));
     const bool good = l->host() == "localhost" || l->host() == "127.0.0.1" || l->host() == "::1";
     EXPECT_EQ(l->succeeded(), good) << l->error();
     EXPECT_EQ(l->addresses().empty(), !good);
     if (l->host() == "127.0.0.1") EXPECT_EQ(l->addresses(), std::vector<std::string>{"127.0.0.1"});
+  };
+  int checked = 0;
+  for (int i = 0; i < 120; ++i) {
+    auto l = HostLookup::Start(hosts[rng() % hosts.size()]);
+    if (rng() % 3 == 0) kept.push_back(l);
+    if (rng() % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 500));
+    if (rng() % 6 == 0 && !kept.empty()) kept.erase(kept.begin() + long(rng() % kept.size()));  // dropped later
+    if (i % 6 == 5 && !kept.empty()) {
+      check();
+      ++checked;
+    }
   }
+  while (!kept.empty()) {
+    check();
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
 }
 
 TEST(NetStress, TransfersAbortedFromTheMainThreadAtAnyPoint) {
