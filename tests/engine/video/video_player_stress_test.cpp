@@ -58,11 +58,11 @@ TEST(VideoPlayerStress, DestroyedAtAnyPointOfItsPreparation) {
     const int frames = int(rng() % 24);
     const auto pause = std::chrono::microseconds(rng() % 4000);
     for (int f = 0; f < frames; ++f) {
-      rt.Step(1.f / 60.f);
+      rt.Step(1.f / 60.f);  // a playing player asks its worker for a picture here
+      if (rng() % 3 == 0) (void)p->CurrentPicture(rng() % 4 != 0);  // decodes here while the worker may too
       std::this_thread::sleep_for(pause);
       if (p->isPrepared() && !p->isPlaying()) p->Play();
       if (rng() % 6 == 0) p->SetTime(double(rng() % 1000) / 1000.0);
-      if (rng() % 8 == 0) (void)p->CurrentPicture(rng() % 2 == 0);  // decodes here while the worker may too
     }
     prepared += p->isPrepared();
     decoding += p->isPrepared() && p->decodePictures && p->isPlaying();
