@@ -67,9 +67,6 @@ TEST(NetStress, LookupsDroppedBeforeTheyAnswer) {
 TEST(NetStress, TransfersAbortedFromTheMainThreadAtAnyPoint) {
   Log::SetEcho(false);
   testnet::LocalHttpServer server;
-  // One serving thread: the server's own library is not built for the
-  // sanitizer, and what is under test here is the client's side.
-  server.server().new_task_queue = [] { return new httplib::ThreadPool(1); };
   // 64 KiB in 1 KiB pieces with a pause before each, until the client hangs up.
   server.server().Get("/drip", [&](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
