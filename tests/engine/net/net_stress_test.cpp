@@ -44,7 +44,9 @@ TEST(NetStress, LookupsDroppedBeforeTheyAnswer) {
     const bool good = l->host() == "localhost" || l->host() == "127.0.0.1" || l->host() == "::1";
     EXPECT_EQ(l->succeeded(), good) << l->error();
     EXPECT_EQ(l->addresses().empty(), !good);
-    if (l->host() == "127.0.0.1") EXPECT_EQ(l->addresses(), std::vector<std::string>{"127.0.0.1"});
+    if (l->host() == "127.0.0.1") {
+      EXPECT_EQ(l->addresses(), std::vector<std::string>{"127.0.0.1"});
+    }
   };
   int checked = 0;
   for (int i = 0; i < 120; ++i) {
