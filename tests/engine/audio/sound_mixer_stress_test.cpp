@@ -51,9 +51,10 @@ TEST(SoundMixerStress, ShortSoundsComeAndGoWhileTheDeviceMixes) {
   std::vector<std::unique_ptr<SoundPlayback>> live;
   const double mixedBefore = mixer.outputTime();
   // At least this many operations, and on until the device has mixed a good
-  // number of buffers, so that the two threads really meet.
+  // number of buffers, so that the two threads really meet (the bound only
+  // stops a device that stalls: it sleeps for several seconds).
   int round = 0;
-  for (; round < 100000 && (round < 6000 || mixer.outputTime() - mixedBefore < 0.4); ++round) {
+  for (; round < 2000000 && (round < 6000 || mixer.outputTime() - mixedBefore < 0.4); ++round) {
     SoundPlayback* p = live.empty() ? nullptr : live[rng() % live.size()].get();
     switch (p ? rng() % 10 : 0) {
       case 0:

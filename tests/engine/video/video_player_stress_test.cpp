@@ -42,17 +42,24 @@ TEST(VideoPlayerStress, DestroyedAtAnyPointOfItsPreparation) {
   testaudio::DiskAudioDevice device;
   ASSERT_TRUE(device.opened());
   std::mt19937 rng(25);
-  int prepared = 0, decoding = 0;
+  int preparing = 0, decoding = 0;
   for (int i = 0; i < 80; ++i) {
     SCOPED_TRACE("player " + std::to_string(i));
     SceneObject* o = SceneObject::Create("video");
     auto* p = o->Add<VideoPlayer>();
-    p->decodePictures = rng() % 3 != 0;
+    // Every eighth one is let get ready and play, whatever the machine's
+    // speed, so that its end meets a worker decoding pictures.
+    const bool playing = i % 8 == 0;
+    p->decodePictures = playing || rng() % 3 != 0;
     p->SetUrl(clip);
-    if (rng() % 2)
+    if (playing || rng() % 2)
       p->Play();
     else
       p->Prepare();
+    for (int f = 0; playing && f < 2000 && !p->isPlaying(); ++f) {
+      rt.Step(1.f / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     // A random stretch of frames and real time: the end lands anywhere in
     // the open, the sound track's decoding or a picture's decoding.
     const int frames = int(rng() % 24);
@@ -64,8 +71,8 @@ TEST(VideoPlayerStress, DestroyedAtAnyPointOfItsPreparation) {
       if (p->isPrepared() && !p->isPlaying()) p->Play();
       if (rng() % 6 == 0) p->SetTime(double(rng() % 1000) / 1000.0);
     }
-    prepared += p->isPrepared();
-    decoding += p->isPrepared() && p->decodePictures && p->isPlaying();
+    preparing += p->isPreparing();
+    decoding += p->isPlaying() && p->decodePictures;
     switch (rng() % 4) {
       case 0:
         p->Stop();
@@ -82,10 +89,8 @@ TEST(VideoPlayerStress, DestroyedAtAnyPointOfItsPreparation) {
     o->Destroy();
     rt.Step(1.f / 60.f);
   }
-  // Some of them got as far as playing, so destruction also met a decoding worker.
-  EXPECT_GT(prepared, 5);
-  EXPECT_GT(decoding, 0);
-  EXPECT_LT(prepared, 80) << "and some were destroyed before they were ready";
+  EXPECT_GE(decoding, 10) << "destruction met workers decoding pictures";
+  EXPECT_GT(preparing, 0) << "and workers still opening the file";
   EXPECT_EQ(SoundMixer::Shared().voiceCount(), voicesBefore) << "every sound track left the mixer";
   fs::remove_all(dir);
 }
