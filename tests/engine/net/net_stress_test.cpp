@@ -3,7 +3,6 @@
 // point of their life against a server on 127.0.0.1 that goes on writing.
 // Built with ThreadSanitizer, every unguarded hand-over shows up here.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "engine/net/host_lookup.h"
 #include "engine/net/http_client.h"
 #include "tests/engine/net/local_http_server.h"
+#include "tests/engine/scoped_temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -82,8 +82,8 @@ TEST(NetStress, TransfersAbortedFromTheMainThreadAtAnyPoint) {
     });
   });
   ASSERT_TRUE(server.Start());
-  const fs::path dir = fs::temp_directory_path() / ("dentist-net-stress-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testfs::ScopedTempDir temp("dentist-net-stress-");
+  const fs::path& dir = temp.path();
   const std::string target = (dir / "video.mp4").string();
   ASSERT_TRUE(WriteFileAtomic(target, "old contents"));
 
@@ -142,7 +142,6 @@ TEST(NetStress, TransfersAbortedFromTheMainThreadAtAnyPoint) {
   const std::string now = ReadFile(target).value_or("");
   EXPECT_TRUE(now == "old contents" || now == std::string(64 * 1024, 'x'));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // tracks mixed by the audio device's thread. Built with
 // ThreadSanitizer, every unguarded hand-over between the two shows up here.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/video/video_player.h"
 #include "tests/engine/audio/disk_audio_device.h"
+#include "tests/engine/scoped_temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -27,8 +27,8 @@ namespace {
 
 TEST(VideoPlayerStress, DestroyedAtAnyPointOfItsPreparation) {
   Log::SetEcho(false);
-  const fs::path dir = fs::temp_directory_path() / ("dentist-video-stress-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testfs::ScopedTempDir temp("dentist-video-stress-");
+  const fs::path& dir = temp.path();
   const std::string clip = (dir / "tone.mp4").string();
   const std::string cmd =
       "ffmpeg -loglevel error -y -f lavfi -i testsrc=s=64x48:r=30:d=1 -f lavfi -i sine=f=440:d=1 "
@@ -92,7 +92,6 @@ TEST(VideoPlayerStress, DestroyedAtAnyPointOfItsPreparation) {
   EXPECT_GE(decoding, 10) << "destruction met workers decoding pictures";
   EXPECT_GT(preparing, 0) << "and workers still opening the file";
   EXPECT_EQ(SoundMixer::Shared().voiceCount(), voicesBefore) << "every sound track left the mixer";
-  fs::remove_all(dir);
 }
 
 }  // namespace
