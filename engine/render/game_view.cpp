@@ -5,6 +5,16 @@
 
 namespace engine {
 
+glm::ivec2 ClampPlayArea(glm::ivec2 screen, float minRatio, float maxRatio) {
+  if (screen.x <= 0 || screen.y <= 0 || !(minRatio > 0) || !(maxRatio >= minRatio)) return {0, 0};
+  // A screen within a pixel of an allowed shape counts as that shape, so a
+  // 1024x768 or a 2400x1080 screen is played whole.
+  const double w = screen.x, h = screen.y;
+  if (w > h * maxRatio + 1) return {std::max(1, int(std::lround(h * maxRatio))), screen.y};
+  if (w < h * minRatio - 1) return {screen.x, std::max(1, int(std::lround(w / minRatio)))};
+  return screen;
+}
+
 GameView FitGameView(glm::ivec2 output, glm::ivec2 game) {
   if (output.x <= 0 || output.y <= 0 || game.x <= 0 || game.y <= 0) return {};
   GameView v;
