@@ -7,11 +7,12 @@ namespace engine {
 
 glm::ivec2 ClampPlayArea(glm::ivec2 screen, float minRatio, float maxRatio) {
   if (screen.x <= 0 || screen.y <= 0 || !(minRatio > 0) || !(maxRatio >= minRatio)) return {0, 0};
-  // A screen within a pixel of an allowed shape counts as that shape, so a
-  // 1024x768 or a 2400x1080 screen is played whole.
+  // Bars only where they are a pixel or more: a 1024x768 screen is played
+  // whole although 4/3 is not exact in floating point.
   const double w = screen.x, h = screen.y;
-  if (w > h * maxRatio + 1) return {std::max(1, int(std::lround(h * maxRatio))), screen.y};
-  if (w < h * minRatio - 1) return {screen.x, std::max(1, int(std::lround(w / minRatio)))};
+  if (const int narrower = int(std::lround(h * maxRatio)); narrower < screen.x)
+    return {std::max(1, narrower), screen.y};
+  if (const int lower = int(std::lround(w / minRatio)); lower < screen.y) return {screen.x, std::max(1, lower)};
   return screen;
 }
 
