@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -27,9 +29,10 @@ struct Png {
   }
 };
 
-int RunDentist(const std::string& args) {
+// Runs the program; what it prints goes to `output` (nowhere when empty).
+int RunDentist(const std::string& args, const std::string& output = "") {
   std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + DENTIST_BINARY_DIR + "/app/dentist " +
-                    args + " > /dev/null 2>&1";
+                    args + " > " + (output.empty() ? "/dev/null" : output) + " 2>&1";
   return std::system(cmd.c_str());
 }
 
@@ -134,6 +137,36 @@ TEST(ScreenshotTest, RoundArtStaysRoundAtEveryScreenShape) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// A phone held upright shows the landscape game letterboxed: a scripted
+// finger on the animal hospital as it is drawn picks it, one just below it
+// (where a stretched page would still show it) or in the bar above does not.
+TEST(ScreenshotTest, TouchesOnAPortraitScreenLandWhereTheLetterboxedGameIsDrawn) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("portrait-touch-" + std::to_string(::getpid()));
+  struct Case {
+    const char* what;
+    int y;  // on the 1080x1920 picture of the screen, from the top; x is its middle
+    bool picked;
+  } cases[] = {
+      {"the hospital's door", 994, true},
+      {"the street below the hospital", 1250, false},
+      {"the bar above the game", 200, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir);
+    const std::string at = "540:" + std::to_string(c.y);
+    ASSERT_EQ(RunDentist("--headless --screen 1080x1920 --frames 400 --lang en --data-dir " + dir +
+                             " --touches 300:press:" + at + ",306:release:" + at,
+                         dir + ".log"),
+              0);
+    std::ifstream in(dir + ".log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_EQ(log.str().find("Analytics event: select_animal") != std::string::npos, c.picked) << c.what;
+  }
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove(dir + ".log");
 }
 
 }  // namespace
