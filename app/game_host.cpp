@@ -1,5 +1,7 @@
 #include "app/game_host.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -108,10 +110,11 @@ GameHost::~GameHost() {
   runtime_.RemoveSystem(&http_);
 }
 
-glm::ivec2 GameHost::FitScreen(glm::ivec2 screen, engine::Renderer* renderer) {
-  const glm::ivec2 play = engine::ClampPlayArea(screen);
-  if (play.x <= 0 || play.y <= 0)
-    return {runtime_.screenWidth(), runtime_.screenHeight()};  // minimised: keep the layout
+glm::ivec2 GameHost::FitScreen(glm::ivec2 screen, engine::Renderer* renderer, int maxHeight) {
+  glm::ivec2 play = engine::ClampPlayArea(screen);
+  if (play.x <= 0 || play.y <= 0) return {runtime_.screenWidth(), runtime_.screenHeight()};  // minimised: as it was
+  if (maxHeight > 0 && play.y > maxHeight)
+    play = {std::max(1, int(std::lround(double(play.x) * maxHeight / play.y))), maxHeight};
   runtime_.SetScreenSize(play.x, play.y);
   if (renderer) renderer->SetLogicalSize(play.x, play.y);
   return play;

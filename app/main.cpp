@@ -205,8 +205,9 @@ int RunWindowed(app::GameHost& host) {
     SDL_DestroyWindow(window);
     return RunHeadless(host);
   }
-  // The game is laid out at the window's shape, and again whenever it changes.
-  host.FitScreen(renderer->outputSize(), renderer.get());
+  // The game is laid out at the window's shape, and again whenever it
+  // changes; it draws at most as tall as --screen says, scaled up beyond.
+  host.FitScreen(renderer->outputSize(), renderer.get(), o.screenHeight);
   engine::Application::SetLinkOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   // The speakers: from now on sounds play by the device's clock. Without a
   // device (logged once) they play silently by game time.
@@ -257,7 +258,7 @@ int RunWindowed(app::GameHost& host) {
               break;
             }
             case SDL_WINDOWEVENT_SIZE_CHANGED: {
-              const glm::ivec2 game = host.FitScreen(renderer->outputSize(), renderer.get());
+              const glm::ivec2 game = host.FitScreen(renderer->outputSize(), renderer.get(), o.screenHeight);
               const engine::GameView v = renderer->gameView();
               engine::Log::Info("Window is now " + std::to_string(e.window.data1) + "x" +
                                 std::to_string(e.window.data2) + ", the game laid out at " + std::to_string(game.x) +

@@ -81,7 +81,8 @@ class Renderer {
   static Renderer* Device();
 
   bool offscreen() const { return surface_ != nullptr; }
-  // Output size in pixels (the window's drawable size, or the surface's).
+  // The game's size in pixels: the logical size when one is set, else the
+  // output's (the window's drawable size, or the surface's).
   int width() const;
   int height() const;
   glm::ivec2 size() const { return {width(), height()}; }
