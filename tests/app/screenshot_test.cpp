@@ -68,6 +68,17 @@ TEST(ScreenshotTest, MalformedFlagsExitWithTwo) {
     EXPECT_EQ(WEXITSTATUS(RunDentist(bad)), 2) << bad;
 }
 
+// Removes a test's files however the test ends.
+struct Cleanup {
+  std::string dir;
+  ~Cleanup() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    for (const char* end : {".log", "-1024x768.png", "-1920x1080.png", "-2520x1080.png", "-1080x1920.png"})
+      std::filesystem::remove(dir + end, ec);
+  }
+};
+
 // The box around the pixels of one colour (within `tol` per channel) in a
 // part of the picture; empty when none are there.
 struct Box {
@@ -107,6 +118,7 @@ TEST(ScreenshotTest, RoundArtStaysRoundAtEveryScreenShape) {
       {"portrait, letterboxed", 1080, 1920, 555, 1365},
   };
   const std::string dir = std::filesystem::temp_directory_path() / ("round-art-" + std::to_string(::getpid()));
+  const Cleanup cleanup{dir};
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.what);
     const std::string out = dir + "-" + std::to_string(shape.w) + "x" + std::to_string(shape.h) + ".png";
@@ -114,7 +126,6 @@ TEST(ScreenshotTest, RoundArtStaysRoundAtEveryScreenShape) {
                          std::to_string(shape.h) + " --data-dir " + dir + " --screenshot " + out),
               0);
     Png png(out);
-    std::filesystem::remove(out);
     ASSERT_NE(png.s, nullptr) << IMG_GetError();
     ASSERT_EQ(png.s->w, shape.w);
     ASSERT_EQ(png.s->h, shape.h);
@@ -136,7 +147,6 @@ TEST(ScreenshotTest, RoundArtStaysRoundAtEveryScreenShape) {
       }
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 // A phone held upright shows the landscape game letterboxed: a scripted
@@ -144,6 +154,7 @@ TEST(ScreenshotTest, RoundArtStaysRoundAtEveryScreenShape) {
 // (where a stretched page would still show it) or in the bar above does not.
 TEST(ScreenshotTest, TouchesOnAPortraitScreenLandWhereTheLetterboxedGameIsDrawn) {
   const std::string dir = std::filesystem::temp_directory_path() / ("portrait-touch-" + std::to_string(::getpid()));
+  const Cleanup cleanup{dir};
   struct Case {
     const char* what;
     int y;  // on the 1080x1920 picture of the screen, from the top; x is its middle
@@ -165,8 +176,6 @@ TEST(ScreenshotTest, TouchesOnAPortraitScreenLandWhereTheLetterboxedGameIsDrawn)
     log << in.rdbuf();
     EXPECT_EQ(log.str().find("Analytics event: select_animal") != std::string::npos, c.picked) << c.what;
   }
-  std::filesystem::remove_all(dir);
-  std::filesystem::remove(dir + ".log");
 }
 
 }  // namespace
