@@ -23,10 +23,10 @@ TEST_F(ResponsiveUiTest, ClamperKeepsTheRectangleBetweenItsRatios) {
     int w, h;
     glm::vec2 expected;  // in a parent sized like the screen
   } cases[] = {
-      {2400, 1080, {2400, 1080}},              // 2.22 is within 21:9
+      {2400, 1080, {2400, 1080}},               // 2.22 is within 21:9
       {2960, 1080, {1080 * 21.f / 9.f, 1080}},  // too wide: bars left and right
-      {1000, 1000, {1000, 750}},               // too narrow: bars top and bottom
-      {2048, 1536, {2048, 1536}},              // exactly 4:3
+      {1000, 1000, {1000, 750}},                // too narrow: bars top and bottom
+      {2048, 1536, {2048, 1536}},               // exactly 4:3
   };
   for (auto c : cases) {
     rt.SetScreenSize(c.w, c.h);
@@ -48,6 +48,32 @@ TEST_F(ResponsiveUiTest, MatchSizeFollowsTheHeightOnWideScreens) {
     o->Add<AspectRatioMatchSize>();
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, match) << w << "x" << h;
   }
+}
+
+// A resized window: the next frame lays the components out again.
+TEST_F(ResponsiveUiTest, AScreenOfAnotherSizeIsHandledWithinTheNextFrame) {
+  rt.SetScreenSize(1920, 1080);
+  MakeParent({1920, 1080});
+  auto* child = engine::SceneObject::Create("clamped", parent);
+  child->Add<AspectRatioClamper>();
+  auto* canvas = engine::SceneObject::Create("canvas");
+  auto* scaler = canvas->Add<engine::CanvasScaler>();
+  canvas->Add<AspectRatioMatchSize>();
+  rt.Step(1.f / 60.f);
+  ASSERT_EQ(child->rect().rect().size, glm::vec2(1920, 1080));
+  ASSERT_FLOAT_EQ(scaler->matchWidthOrHeight, 0.5f);
+
+  rt.SetScreenSize(1000, 1000);
+  parent->rect().SetSizeDelta({1000, 1000});
+  rt.Step(1.f / 60.f);
+  EXPECT_NEAR(child->rect().rect().size.x, 1000, 0.01);
+  EXPECT_NEAR(child->rect().rect().size.y, 750, 0.01);
+  rt.SetScreenSize(3000, 1000);
+  parent->rect().SetSizeDelta({3000, 1000});
+  rt.Step(1.f / 60.f);
+  EXPECT_NEAR(child->rect().rect().size.x, 1000 * 21.f / 9.f, 0.01);
+  EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 1.f);
+  EXPECT_EQ(child->Get<AspectRatioClamper>()->preScreenSize, glm::vec2(3000, 1000));
 }
 
 TEST_F(ResponsiveUiTest, CameraSyncShowsTheCanvasAndWidensOutsideTheClamp) {
