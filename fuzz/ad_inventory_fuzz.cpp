@@ -27,8 +27,7 @@ void CheckKept(const engine::InventoryParse& p, bool remote) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
+  fuzz::NextInput();
   const std::string_view text = fuzz::Text(data, size);
   for (bool remote : {false, true}) {
     const std::string base = remote ? "http://127.0.0.1:8080/ads/inventory.json" : DENTIST_ADS_DIR;

@@ -5,9 +5,7 @@
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
-  engine::Log::Clear();
+  fuzz::NextInput();
   engine::AnimatorControllerLoad load = engine::AnimatorController::Parse(fuzz::Text(data, size), "fuzz_animator.json");
   if (!load) {
     FUZZ_CHECK(!load.error.empty());

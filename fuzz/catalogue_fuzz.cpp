@@ -22,9 +22,7 @@ void CheckWhole(const engine::ContentCatalogue& c, bool remote) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
-  engine::Log::Clear();
+  fuzz::NextInput();
   for (bool remote : {true, false}) {
     std::string error;
     auto c = engine::ContentCatalogue::Parse(fuzz::Text(data, size), remote, &error);

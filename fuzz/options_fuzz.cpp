@@ -20,8 +20,7 @@ std::string TouchesText(const std::vector<app::Options::Touch>& touches) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
+  fuzz::NextInput();
   std::vector<std::string> args;
   std::string_view rest = fuzz::Text(data, size);
   while (!rest.empty()) {

@@ -9,11 +9,8 @@
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string file = [] {
-    fuzz::Quiet();
-    return fuzz::ScratchDir() + "/group.pack";
-  }();
-  engine::Log::Clear();
+  fuzz::NextInput();
+  static const std::string file = fuzz::ScratchDir() + "/group.pack";
   fuzz::WriteBytes(file, fuzz::Text(data, size));
   std::string error;
   auto index = engine::ReadPackIndex(file, &error);

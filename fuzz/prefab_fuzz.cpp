@@ -29,7 +29,6 @@ struct World {
   engine::Runtime rt;
   prefab_test::MemoryAssets assets;
   World() {
-    fuzz::Quiet();
     // A nested prefab the inputs may name ("instance": "ui/button").
     assets.documents["ui/button"] = R"({"prefab": 1, "root": {"name": "Button",
       "components": [{"type": "Holder", "fields": {"count": 1, "target": "Icon", "sprite": "ui/star"}}],
@@ -40,8 +39,8 @@ struct World {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::NextInput();
   static World* w = new World;
-  engine::Log::Clear();
   prefab_test::WakeLog().clear();
   const size_t objectsBefore = CountScene(w->rt);
   const size_t componentsBefore = w->rt.componentCount();

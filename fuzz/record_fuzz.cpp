@@ -8,11 +8,8 @@
 #include "tests/engine/prefab/test_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static prefab_test::MemoryAssets* assets = [] {
-    fuzz::Quiet();
-    return new prefab_test::MemoryAssets;
-  }();
-  engine::Log::Clear();
+  fuzz::NextInput();
+  static prefab_test::MemoryAssets* assets = new prefab_test::MemoryAssets;
   const std::string_view text = fuzz::Text(data, size);
 
   // Any registered record type.

@@ -9,11 +9,8 @@
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string file = [] {
-    fuzz::Quiet();
-    return fuzz::ScratchDir() + "/settings.json";
-  }();
-  engine::Log::Clear();
+  fuzz::NextInput();
+  static const std::string file = fuzz::ScratchDir() + "/settings.json";
   std::error_code ec;
   std::filesystem::remove(file + ".damaged", ec);
   fuzz::WriteBytes(file, fuzz::Text(data, size));

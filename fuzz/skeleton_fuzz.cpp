@@ -35,9 +35,7 @@ void CheckIndices(const engine::SkeletonData& d) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (fuzz::Quiet(), true);
-  (void)quiet;
-  engine::Log::Clear();
+  fuzz::NextInput();
   engine::SkeletonLoad load = engine::SkeletonData::Parse(fuzz::Text(data, size), "art/fuzz/fuzz.json");
   if (!load) {
     FUZZ_CHECK(!load.error.empty());

@@ -11,8 +11,13 @@
 
 namespace fuzz {
 
-void Quiet() {
-  if (!std::getenv("DENTIST_FUZZ_LOG")) engine::Log::SetEcho(false);
+void NextInput() {
+  static const bool quiet = [] {
+    if (!std::getenv("DENTIST_FUZZ_LOG")) engine::Log::SetEcho(false);
+    return true;
+  }();
+  (void)quiet;
+  engine::Log::Clear();
 }
 
 const std::string& ScratchDir() {

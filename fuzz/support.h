@@ -9,9 +9,10 @@
 
 namespace fuzz {
 
-// Called once by each target before its first input: the log keeps quiet
-// (its lines are still kept, bounded) unless DENTIST_FUZZ_LOG is set.
-void Quiet();
+// Called by each target at the start of every input: the log keeps quiet
+// (unless DENTIST_FUZZ_LOG is set) and starts empty, so that checks on what
+// it says see this input's lines only.
+void NextInput();
 // A fresh folder for this process, removed at exit.
 const std::string& ScratchDir();
 // Writes `bytes` to `path` (plainly: the input under test, not game data).
