@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_host.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "app/window_input.h"
 #include "engine/audio/sound_mixer.h"
@@ -280,7 +281,7 @@ int RunWindowed(app::GameHost& host) {
         default:
           // While the demo plays, its finger is the only one: the mouse
           // would pull the tools it drags away.
-          if (!(autoplayer && !autoplayer->done())) pointer.Handle(e);
+          if (!(autoplayer && !autoplayer->done()) && !o.monkey) pointer.Handle(e);
           break;
       }
     }
@@ -376,6 +377,14 @@ int main(int argc, char** argv) {
     autoplayer = game::autoplay::AutoPlayer::Start(settings);
   }
 
+  engine::Ref<app::Monkey> monkey;
+  if (o.monkey) {
+    app::MonkeySettings settings;
+    settings.seed = o.monkeySeed;
+    settings.seconds = float(o.monkeySeconds);
+    monkey = app::Monkey::Start(settings);
+  }
+
   int code;
   if (o.headless) {
     code = RunHeadless(host);
@@ -385,6 +394,10 @@ int main(int argc, char** argv) {
   } else {
     code = RunWindowed(host);
     SDL_Quit();
+  }
+  if (o.monkey && code == 0 && !(monkey && monkey->done())) {
+    std::fprintf(stderr, "monkey: the game ended before the monkey's time was up\n");
+    return 1;
   }
   if (o.autoplay && code == 0) {
     game::autoplay::AutoPlayer* player = autoplayer.get();
