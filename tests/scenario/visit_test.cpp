@@ -68,12 +68,11 @@ TEST_F(VisitTest, AChildPicksTheAnimalHospitalAndHippo) {
   EXPECT_EQ(first->therapeuticToolName, steps.front().therapeuticToolName);
   ASSERT_TRUE(StepUntil([&] { return first->tool_glow && first->tool_glow->object()->activeInHierarchy(); }, 5))
       << "the first tool glows";
-  if (steps.size() > 1) {
-    game::TherapeuticTool* second = room->ToolOfStep(2);
-    ASSERT_NE(second, nullptr);
-    EXPECT_FALSE(second->tool_glow && second->tool_glow->object()->activeInHierarchy() && second->tool_glow->enabled())
-        << "only the tool to take glows";
-  }
+  ASSERT_GT(steps.size(), 1u) << "hippo has a second tool to leave dark";
+  game::TherapeuticTool* second = room->ToolOfStep(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->tool_glow && second->tool_glow->object()->activeInHierarchy() && second->tool_glow->enabled())
+      << "only the tool to take glows";
 }
 
 }  // namespace
