@@ -96,9 +96,9 @@ SDL_Point Picture::CentreOf(uint32_t rgb, int tolerance) const {
   return {int(std::lround(sx / n)), int(std::lround(sy / n))};
 }
 
-int RunDentist(const std::string& args, const std::string& logFile) {
+int RunDentist(const std::string& args, const std::string& out, const std::string& err) {
   const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + DENTIST_BINARY_DIR +
-                          "/app/dentist " + args + " > " + logFile + " 2>&1";
+                          "/app/dentist " + args + " > " + out + (err.empty() ? " 2>&1" : " 2> " + err);
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

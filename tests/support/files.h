@@ -55,8 +55,9 @@ class Picture {
   SDL_Surface* s_ = nullptr;
 };
 
-// Runs the built program with `args` (headless drivers, output to
-// `logFile` or dropped) and gives its exit status (the shell's `$?`).
-int RunDentist(const std::string& args, const std::string& logFile = "/dev/null");
+// Runs the built program with `args` on the headless drivers, its output
+// into `out` and its log into `err` (empty: `out` too), and gives its exit
+// status (the shell's `$?`).
+int RunDentist(const std::string& args, const std::string& out = "/dev/null", const std::string& err = "");
 
 }  // namespace test_support
