@@ -36,8 +36,6 @@ void ResetGlobals() {
   engine::SoundMixer& mixer = engine::SoundMixer::Shared();
   mixer.SetHeadless(true);
   mixer.SetClock(engine::PlaybackClock::GameTime);
-  mixer.RecordStarts(false);
-  mixer.ClearStarts();
 }
 
 }  // namespace test_support
