@@ -16,6 +16,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/touch_event_system.h"
 #include "game/ui/ui_base.h"
+#include "tests/support/files.h"
+#include "tests/support/finger.h"
+#include "tests/support/frames.h"
 
 namespace pages_test {
 
@@ -49,16 +52,13 @@ class PagesTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  void Frame() { rt.Step(kFrame); }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void RunSeconds(double seconds) {
-    const double end = rt.time().time + seconds - 1e-6;
-    while (rt.time().time < end) Frame();
-  }
+  void Frame() { frames.Frame(); }
+  void RunFrames(int n) { frames.Frames(n); }
+  void RunSeconds(double seconds) { frames.Seconds(seconds); }
   // Steps until `done` holds; false after `maxFrames` frames.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200);
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+    return frames.Until(done, maxFrames * test_support::FrameDriver::kFrame);
+  }
   double Now() const { return rt.time().time; }
 
   // Writes <temp>/<path>.json (a prefab or record found before the real assets).
@@ -84,7 +84,10 @@ class PagesTest : public ::testing::Test {
   void Tap(glm::vec2 at);
 
   engine::Runtime rt;
+  test_support::FrameDriver frames{rt};
+  test_support::Finger finger{frames};
   std::unique_ptr<engine::TouchEventSystem> events;
+  test_support::TempFolder folder{"game-pages"};
   std::filesystem::path temp;
 };
 

@@ -18,6 +18,9 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/files.h"
+#include "tests/support/finger.h"
+#include "tests/support/frames.h"
 
 namespace game {
 class ConsultationRoomCtrl;
@@ -39,16 +42,13 @@ class RoomsTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  void Frame() { rt.Step(kFrame); }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void RunSeconds(double seconds) {
-    const double end = rt.time().time + seconds - 1e-6;
-    while (rt.time().time < end) Frame();
-  }
+  void Frame() { frames.Frame(); }
+  void RunFrames(int n) { frames.Frames(n); }
+  void RunSeconds(double seconds) { frames.Seconds(seconds); }
   // Steps until `done` holds; false after `maxFrames` frames.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200);
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+    return frames.Until(done, maxFrames * test_support::FrameDriver::kFrame);
+  }
   double Now() const { return rt.time().time; }
 
   // The main scene and the start-up of its loader, then the main page shown.
@@ -85,8 +85,11 @@ class RoomsTest : public ::testing::Test {
   void WriteAsset(const std::string& path, const std::string& json);
 
   engine::Runtime rt;
+  test_support::FrameDriver frames{rt};
+  test_support::Finger finger{frames};
   std::unique_ptr<engine::UiSystem> ui;
   Listener* listener = nullptr;
+  test_support::TempFolder folder{"game-rooms"};
   std::filesystem::path temp;
 };
 
