@@ -24,6 +24,11 @@ void BusRecorder::ListenInt(const std::string& name) {
   game::Msg::Add(name, game::Callback<int>([this, name](int v) { Note(name, v); }), this);
 }
 
+void BusRecorder::ListenBool(const std::string& name) {
+  if (!listened_.insert(name + "(bool)").second) return;
+  game::Msg::Add(name, game::Callback<bool>([this, name](bool v) { Note(name, v ? 1 : 0); }), this);
+}
+
 int BusRecorder::Count(const std::string& name) const {
   return int(std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return h.name == name; }));
 }
@@ -37,6 +42,13 @@ double BusRecorder::TimeOf(const std::string& name, int n) const {
   for (const Heard& h : heard)
     if (h.name == name && n-- == 0) return h.time;
   return -1;
+}
+
+std::vector<int> BusRecorder::Values(const std::string& name) const {
+  std::vector<int> out;
+  for (const Heard& h : heard)
+    if (h.name == name) out.push_back(h.value.value_or(0));
+  return out;
 }
 
 std::vector<std::string> BusRecorder::Names() const {

@@ -20,7 +20,7 @@ class BusRecorder : public engine::Named<BusRecorder> {
  public:
   struct Heard {
     std::string name;
-    std::optional<int> value;  // the argument of an event with an int
+    std::optional<int> value;  // the argument of an event with an int or a flag
     double time;
   };
   // A recorder on an object of its own that survives scene loads.
@@ -30,11 +30,15 @@ class BusRecorder : public engine::Named<BusRecorder> {
   void Listen(const std::string& name);
   // An event with one int.
   void ListenInt(const std::string& name);
+  // An event with one flag, heard as 1 or 0.
+  void ListenBool(const std::string& name);
 
   int Count(const std::string& name) const;
   int Count(const std::string& name, int value) const;
   // Second of the n-th (from 0) send of `name`, or -1 when there was none.
   double TimeOf(const std::string& name, int n = 0) const;
+  // The arguments heard with `name`, in order (0 for an event without one).
+  std::vector<int> Values(const std::string& name) const;
   // The names heard, in order.
   std::vector<std::string> Names() const;
 

@@ -1,9 +1,12 @@
 #include "tests/support/frames.h"
 
+#include <chrono>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "engine/core/runtime.h"
+#include "engine/video/video_player.h"
 
 namespace test_support {
 
@@ -35,6 +38,14 @@ bool FrameDriver::Until(const std::function<bool()>& done, double seconds) {
     Frame();
   }
   return true;
+}
+
+void LetVideosOpen(engine::Runtime& rt) {
+  for (engine::VideoPlayer* p : rt.FindAll<engine::VideoPlayer>(false))
+    if (!p->url().empty() && !p->isPrepared() && p->error().empty()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
 }
 
 std::function<float()> JitteredFrameTimes(uint32_t seed, float shortest, float longest) {

@@ -49,6 +49,11 @@ class FrameDriver {
   std::function<void()> after_;
 };
 
+// Gives a video player that is opening its file on its own thread a moment:
+// headless frames run far faster than a file opens (the program's headless
+// loop does the same). Use it after a frame (FrameDriver::SetAfterFrame).
+void LetVideosOpen(engine::Runtime& rt);
+
 // Frame times between `shortest` and `longest` seconds, evenly spread and
 // the same for the same seed: a window's loop under load.
 std::function<float()> JitteredFrameTimes(uint32_t seed, float shortest = 0.008f, float longest = 0.1f);

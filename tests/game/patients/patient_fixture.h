@@ -134,15 +134,7 @@ class PatientTest : public ::testing::Test {
   void Run(double seconds) { frames.Seconds(seconds); }
   // Steps frames until `done` holds, at most `limit` seconds.
   bool RunUntil(const std::function<bool()>& done, double limit = 10) { return frames.Until(done, limit); }
-  // A video player opening on its thread gets a moment: frames run far
-  // faster than it can open the file (the program's headless loop does the same).
-  void LetVideosOpen() {
-    for (engine::VideoPlayer* p : rt.FindAll<engine::VideoPlayer>(false))
-      if (!p->url().empty() && !p->isPrepared() && p->error().empty()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return;
-      }
-  }
+  void LetVideosOpen() { test_support::LetVideosOpen(rt); }
   double now() const { return rt.time().time; }
 
   // The finger at world points, a frame each.
