@@ -21,8 +21,8 @@
 #include "engine/ui/ui_system.h"
 #include "tests/support/files.h"
 #include "tests/support/finger.h"
-#include "tests/support/frames.h"
 #include "tests/support/globals.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace adstest {
 
@@ -43,10 +43,8 @@ struct ScriptedGate {
   }
 };
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
-
   void SetUp() override {
     test_support::ResetGlobals();
     temp = folder.path();
@@ -89,19 +87,10 @@ class AdsTest : public ::testing::Test {
     return *net;
   }
 
-  void Frame() { frames.Frame(); }
-  void RunFrames(int n) { frames.Frames(n); }
-  void RunSeconds(double seconds) { frames.Seconds(seconds); }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    return frames.Until(done, maxFrames * test_support::FrameDriver::kFrame);
-  }
   // Where an object is drawn, in screen pixels.
   static glm::vec2 ScreenCentre(const SceneObject* o) { return test_support::Finger::On(*o); }
   void Tap(glm::vec2 at) { finger.Tap(at); }
 
-  Runtime rt;
-  test_support::FrameDriver frames{rt};
-  test_support::Finger finger{frames};
   std::unique_ptr<UiSystem> ui;
   std::unique_ptr<AdNetwork> net;
   ScriptedGate gate;

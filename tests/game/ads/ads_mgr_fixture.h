@@ -29,17 +29,15 @@
 #include "game/services/parental_gate.h"
 #include "tests/support/files.h"
 #include "tests/support/finger.h"
-#include "tests/support/frames.h"
 #include "tests/support/globals.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace adsmgrtest {
 
 using namespace engine;
 
-class AdsMgrTest : public ::testing::Test {
+class AdsMgrTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
-
   void SetUp() override {
     test_support::ResetGlobals();
     game::AdsKit::SetEventSink([this](const std::string& name, const game::AdsKit::EventParams& p) {
@@ -93,12 +91,6 @@ class AdsMgrTest : public ::testing::Test {
     return out;
   }
 
-  void Frame() { frames.Frame(); }
-  void RunFrames(int n) { frames.Frames(n); }
-  void RunSeconds(double seconds) { frames.Seconds(seconds); }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    return frames.Until(done, maxFrames * test_support::FrameDriver::kFrame);
-  }
   // Where an object is drawn, in screen pixels.
   static glm::vec2 ScreenCentre(const SceneObject* o) { return test_support::Finger::On(*o); }
   void Tap(glm::vec2 at) { finger.Tap(at); }
@@ -121,9 +113,6 @@ class AdsMgrTest : public ::testing::Test {
 
   class Counter : public Named<Counter> {};
 
-  Runtime rt;
-  test_support::FrameDriver frames{rt};
-  test_support::Finger finger{frames};
   std::unique_ptr<UiSystem> ui;
   std::unique_ptr<AdNetwork> net;
   Counter* listener = nullptr;

@@ -18,7 +18,7 @@
 #include "game/ui/ui_base.h"
 #include "tests/support/files.h"
 #include "tests/support/finger.h"
-#include "tests/support/frames.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace pages_test {
 
@@ -45,20 +45,13 @@ class StepPage : public engine::Named<StepPage, game::UIBase> {
   engine::Routine Advance();
 };
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
+  PagesTest() : RuntimeFixture(1200) {}
 
   void SetUp() override;
   void TearDown() override;
 
-  void Frame() { frames.Frame(); }
-  void RunFrames(int n) { frames.Frames(n); }
-  void RunSeconds(double seconds) { frames.Seconds(seconds); }
-  // Steps until `done` holds; false after `maxFrames` frames.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-    return frames.Until(done, maxFrames * test_support::FrameDriver::kFrame);
-  }
   double Now() const { return rt.time().time; }
 
   // Writes <temp>/<path>.json (a prefab or record found before the real assets).
@@ -83,9 +76,6 @@ class PagesTest : public ::testing::Test {
   // Press in one frame, release in the next, at a screen point.
   void Tap(glm::vec2 at);
 
-  engine::Runtime rt;
-  test_support::FrameDriver frames{rt};
-  test_support::Finger finger{frames};
   std::unique_ptr<engine::TouchEventSystem> events;
   test_support::TempFolder folder{"game-pages"};
   std::filesystem::path temp;

@@ -27,7 +27,7 @@
 #include "tests/support/bus_recorder.h"
 #include "tests/support/files.h"
 #include "tests/support/finger.h"
-#include "tests/support/frames.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace treatroom_test {
 
@@ -86,22 +86,15 @@ using BusProbe = test_support::BusRecorder;
 // A component to host the test's own routines.
 class Host : public engine::Named<Host> {};
 
-class TreatroomTest : public ::testing::Test {
+// Every frame gives a video opening its file a moment.
+class TreatroomTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
+  TreatroomTest() : RuntimeFixture(1800) {}
   static constexpr const char* kPatient = "testKid";
 
   void SetUp() override;
   void TearDown() override;
 
-  // A frame; a video opening its file gets a moment after each one.
-  void Frame() { frames.Frame(); }
-  void RunFrames(int n) { frames.Frames(n); }
-  void RunSeconds(double seconds) { frames.Seconds(seconds); }
-  // Steps until `done` holds; false after `maxFrames` frames.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1800) {
-    return frames.Until(done, maxFrames * test_support::FrameDriver::kFrame);
-  }
   double Now() const { return rt.time().time; }
   // Everything logged so far, a line each (for failure messages).
   static std::string LogText();
@@ -135,9 +128,6 @@ class TreatroomTest : public ::testing::Test {
   }
   engine::SceneObject* Find(const std::string& nameOrPath) const;
 
-  engine::Runtime rt;
-  test_support::FrameDriver frames{rt};
-  test_support::Finger finger{frames};
   std::unique_ptr<engine::TouchEventSystem> events;
   test_support::TempFolder folder{"game-treatroom"};
   std::filesystem::path temp;
