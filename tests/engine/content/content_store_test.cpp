@@ -15,6 +15,7 @@
 #include "engine/core/runtime.h"
 #include "engine/net/http_client.h"
 #include "tests/support/faulty_file_server.h"
+#include "tests/support/files.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,12 +27,6 @@ using ContentServer = test_support::FaultyFileServer;
 
 class ContentStoreTest : public ::testing::Test {
  protected:
-  static std::string MakeRoot() {
-    std::string pattern = (fs::temp_directory_path() / "dentist-store-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~ContentStoreTest() override { fs::remove_all(root_); }
-
   void SetUp() override {
     Log::SetEcho(false);
     rt.AddSystem(&http);
@@ -88,7 +83,8 @@ class ContentStoreTest : public ::testing::Test {
     return out;
   }
 
-  std::string root_ = MakeRoot();
+  test_support::TempFolder folder_{"dentist-store"};
+  std::string root_ = folder_.path().string();
   std::string video_;
   ContentCatalogue remote_;
   ContentServer server{root_ + "/server"};
