@@ -1,5 +1,6 @@
 // The self-playing demo through the real program: three patients of both
-// hospitals, treated headless, with a picture at the start of every step.
+// hospitals, treated headless, with a picture at the start of every step;
+// and every playable patient treated at every screen shape.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/patient_play.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -87,6 +89,31 @@ TEST(DemoTest, TreatsThreePatientsOfBothHospitalsInTheOrderGiven) {
     }
   }
 }
+
+// A tablet, a phone held upright (the landscape game letterboxed), an
+// ultra-wide monitor and a wider one still (both pillarboxed at 21:9).
+class DemoShapeTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DemoShapeTest, TreatsEveryPlayablePatient) {
+  const std::string shape = GetParam();
+  test_support::TempFolder dir("dentist-shape-" + shape);
+  EXPECT_EQ(RunDentist("--headless --screen " + shape + " --autoplay --data-dir " + (dir / "data").string(),
+                       (dir / "out.txt").string(), "/dev/null"),
+            0);
+  const std::vector<std::string> lines = LinesOf(dir / "out.txt");
+
+  const std::vector<std::string> playable = game::autoplay::PlayablePatients();
+  ASSERT_GE(playable.size(), 3u);
+  std::set<std::string> started;
+  for (const std::string& line : lines)
+    if (const size_t at = line.find(" step 1 done"); at != std::string::npos) started.insert(line.substr(0, at));
+  EXPECT_EQ(started, std::set<std::string>(playable.begin(), playable.end()));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "autoplay: " + std::to_string(playable.size()) + " patients treated");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DemoShapeTest, ::testing::Values("1024x768", "1080x1920", "2560x1080", "3440x1440"),
+                         [](const auto& info) { return std::string("screen_") + info.param; });
 
 TEST(DemoTest, AnUnknownPatientIsRefusedBeforeTheGameStarts) {
   EXPECT_EQ(RunDentist("--headless --autoplay=brotherFinko,nobody"), 2);

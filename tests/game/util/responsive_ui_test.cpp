@@ -50,6 +50,32 @@ TEST_F(ResponsiveUiTest, MatchSizeFollowsTheHeightOnWideScreens) {
   }
 }
 
+// A resized window: the next frame lays the components out again.
+TEST_F(ResponsiveUiTest, AScreenOfAnotherSizeIsHandledWithinTheNextFrame) {
+  rt.SetScreenSize(1920, 1080);
+  MakeParent({1920, 1080});
+  auto* child = engine::SceneObject::Create("clamped", parent);
+  child->Add<AspectRatioClamper>();
+  auto* canvas = engine::SceneObject::Create("canvas");
+  auto* scaler = canvas->Add<engine::CanvasScaler>();
+  canvas->Add<AspectRatioMatchSize>();
+  rt.Step(1.f / 60.f);
+  ASSERT_EQ(child->rect().rect().size, glm::vec2(1920, 1080));
+  ASSERT_FLOAT_EQ(scaler->matchWidthOrHeight, 0.5f);
+
+  rt.SetScreenSize(1000, 1000);
+  parent->rect().SetSizeDelta({1000, 1000});
+  rt.Step(1.f / 60.f);
+  EXPECT_NEAR(child->rect().rect().size.x, 1000, 0.01);
+  EXPECT_NEAR(child->rect().rect().size.y, 750, 0.01);
+  rt.SetScreenSize(3000, 1000);
+  parent->rect().SetSizeDelta({3000, 1000});
+  rt.Step(1.f / 60.f);
+  EXPECT_NEAR(child->rect().rect().size.x, 1000 * 21.f / 9.f, 0.01);
+  EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 1.f);
+  EXPECT_EQ(child->Get<AspectRatioClamper>()->preScreenSize, glm::vec2(3000, 1000));
+}
+
 TEST_F(ResponsiveUiTest, CameraSyncShowsTheCanvasAndWidensOutsideTheClamp) {
   auto* canvasObj = engine::SceneObject::Create("canvas");
   canvasObj->Add<engine::CanvasScaler>()->matchWidthOrHeight = 1;  // 1440 canvas units high
