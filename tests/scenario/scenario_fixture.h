@@ -15,6 +15,7 @@
 #include "engine/core/runtime.h"
 #include "game/base/singleton.h"
 #include "game/ui/ui_mgr.h"
+#include "tests/support/files.h"
 #include "tests/support/finger.h"
 #include "tests/support/frames.h"
 
@@ -47,14 +48,11 @@ class GameScenario : public ::testing::Test {
     finger_.reset();
     frames_.reset();
     host_.reset();
-    std::filesystem::remove_all(root());
     engine::Log::SetEcho(true);
   }
-  // A fresh folder for this test's files.
-  std::filesystem::path root() const {
-    return std::filesystem::temp_directory_path() / ("scenario-" + std::to_string(::getpid()) + "-" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
+  // A fresh folder for this test's files, removed with the test (a
+  // parameterised test's name has a slash: the folder is made, not named).
+  const std::filesystem::path& root() const { return folder_.path(); }
 
   // Steps frames until `done` holds; false after `seconds`.
   bool StepUntil(const std::function<bool()>& done, float seconds) { return frames_->Until(done, seconds); }
@@ -100,6 +98,9 @@ class GameScenario : public ::testing::Test {
   std::unique_ptr<test_support::FrameDriver> frames_;
   std::unique_ptr<test_support::Finger> finger_;
   std::function<float()> pace_;
+
+ private:
+  test_support::TempFolder folder_{"scenario"};
 };
 
 }  // namespace scenario_test
