@@ -4,48 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
+
 namespace {
 
-struct Png {
-  SDL_Surface* s = nullptr;
-  explicit Png(const std::string& path) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (raw) {
-      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(raw);
-    }
-  }
-  ~Png() { SDL_FreeSurface(s); }
-  // Pixel at x, y counted from the top-left, as the file stores it.
-  SDL_Color at(int x, int y) const {
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-};
+using test_support::RunDentist;
 
-// Runs the program; what it prints goes to `output` (nowhere when empty).
-int RunDentist(const std::string& args, const std::string& output = "") {
-  std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + DENTIST_BINARY_DIR + "/app/dentist " +
-                    args + " > " + (output.empty() ? "/dev/null" : output) + " 2>&1";
-  return std::system(cmd.c_str());
-}
+using Png = test_support::Picture;
 
 TEST(ScreenshotTest, UiDemoShowsItsPageAfterThirtyFrames) {
-  std::string out = (std::filesystem::temp_directory_path() / ("ui-demo-" + std::to_string(::getpid()) + ".png"));
-  ASSERT_EQ(
-      RunDentist("--headless --demo ui --frames 30 --screen 1280x720 --data-dir /tmp/dentist-test-data --screenshot " +
-                 out),
-      0);
-  Png png(out);
-  ASSERT_NE(png.s, nullptr) << IMG_GetError();
-  EXPECT_EQ(png.s->w, 1280);
-  EXPECT_EQ(png.s->h, 720);
+  test_support::TempFolder dir("ui-demo");
+  const std::string out = (dir / "ui-demo.png").string();
+  ASSERT_EQ(RunDentist("--headless --demo ui --frames 30 --screen 1280x720 --data-dir " + (dir / "data").string() +
+                       " --screenshot " + out),
+            0);
+  test_support::Picture png(out);
+  ASSERT_TRUE(png.ok()) << IMG_GetError();
+  EXPECT_EQ(png.width(), 1280);
+  EXPECT_EQ(png.height(), 720);
   // Light-blue page background in the bottom-left corner.
   SDL_Color bg = png.at(5, 715);
   EXPECT_GT(bg.b, 200);
@@ -60,12 +41,10 @@ TEST(ScreenshotTest, UiDemoShowsItsPageAfterThirtyFrames) {
     for (int y = 30; y < 90; ++y)
       if (png.at(x, y).r < 100) ++dark;
   EXPECT_GT(dark, 500);
-  std::filesystem::remove(out);
 }
 
 TEST(ScreenshotTest, MalformedFlagsExitWithTwo) {
-  for (const char* bad : {"--frames x", "--screen 10", "--lang de", "--nope"})
-    EXPECT_EQ(WEXITSTATUS(RunDentist(bad)), 2) << bad;
+  for (const char* bad : {"--frames x", "--screen 10", "--lang de", "--nope"}) EXPECT_EQ(RunDentist(bad), 2) << bad;
 }
 
 // Removes a test's files however the test ends.
@@ -90,8 +69,8 @@ struct Box {
 
 Box Find(const Png& png, SDL_Color want, int fromX, int fromY, int toX, int toY, int tol = 14) {
   Box b;
-  for (int y = std::max(0, fromY); y < std::min(toY, png.s->h); ++y)
-    for (int x = std::max(0, fromX); x < std::min(toX, png.s->w); ++x) {
+  for (int y = std::max(0, fromY); y < std::min(toY, png.height()); ++y)
+    for (int x = std::max(0, fromX); x < std::min(toX, png.width()); ++x) {
       const SDL_Color c = png.at(x, y);
       if (std::abs(c.r - want.r) <= tol && std::abs(c.g - want.g) <= tol && std::abs(c.b - want.b) <= tol) {
         b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
@@ -126,9 +105,9 @@ TEST(ScreenshotTest, RoundArtStaysRoundAtEveryScreenShape) {
                          std::to_string(shape.h) + " --data-dir " + dir + " --screenshot " + out),
               0);
     Png png(out);
-    ASSERT_NE(png.s, nullptr) << IMG_GetError();
-    ASSERT_EQ(png.s->w, shape.w);
-    ASSERT_EQ(png.s->h, shape.h);
+    ASSERT_TRUE(png.ok()) << IMG_GetError();
+    ASSERT_EQ(png.width(), shape.w);
+    ASSERT_EQ(png.height(), shape.h);
     const int top = shape.gameY0, half = (shape.gameY1 - shape.gameY0) / 2;
     // The sun in the upper half; the settings button in the top-right corner.
     const Box sun = Find(png, kSunFace, 0, top, shape.w * 2 / 3, top + half);

@@ -17,7 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/net/host_lookup.h"
 #include "engine/net/http_client.h"
-#include "tests/engine/net/local_http_server.h"
+#include "tests/support/local_http_server.h"
 #include "tests/engine/scoped_temp_dir.h"
 
 using namespace engine;
