@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/audio/sound_mixer.h"
+#include "engine/audio/sound_stream.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -73,6 +74,7 @@ TEST_F(VideoPlayerTest, PreparesInTheBackgroundAndReportsTheStream) {
   EXPECT_NEAR(double(player->frameCount()), 60, 1);
   ASSERT_NE(player->sound().clip(), nullptr);
   EXPECT_NEAR(player->sound().clip()->length(), 2.0, 0.05);
+  EXPECT_NE(player->sound().clip()->stream(), nullptr) << "the track is streamed, not decoded whole";
 }
 
 TEST_F(VideoPlayerTest, PlaysWithGameTimeAndShowsThePictureOfTheTime) {
