@@ -130,6 +130,11 @@ TEST_F(VideoPlayerTest, TheSoundTrackIsHeardInStepWithThePicture) {
   EXPECT_EQ(HeardPeak(), 0.f);
   for (int i = 0; i < 30; ++i) rt.Step(kDt);
   ASSERT_TRUE(player->sound().isPlaying());
+  // The track streams: its decoder gets to the place within moments.
+  SoundStream* stream = player->sound().clip()->stream();
+  ASSERT_NE(stream, nullptr);
+  const size_t at = size_t(player->sound().time() * kMixRate);
+  for (int i = 0; i < 2000 && !stream->Holds(at, 1024); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_GT(HeardPeak(), 0.1f) << "the tone comes out of the mixer";
   ASSERT_EQ(heard.starts().size(), 1u);
   EXPECT_EQ(heard.starts()[0].object, "video");
