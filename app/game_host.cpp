@@ -16,6 +16,7 @@
 #include "game/ads/ads_mgr.h"
 #include "game/autoplay/patient_play.h"
 #include "game/base/server_address.h"
+#include "game/video_room/http_manager.h"
 
 namespace app {
 namespace {
@@ -86,6 +87,7 @@ GameHost::GameHost(const Options& options) : options_(options) {
   runtime_.SetScreenSize(options_.screenWidth, options_.screenHeight);
   ui_ = std::make_unique<engine::UiSystem>(runtime_);
   runtime_.AddSystem(&http_);
+  game::HttpManager::SetClient(&http_);
   runtime_.SetSceneSource(engine::MakeSceneSource(engine::Resources::roots()));
   engine::AdNetworkOptions adOptions;
   adOptions.inventoryFile = engine::AdNetwork::ShippedInventoryFile();
@@ -105,6 +107,7 @@ GameHost::GameHost(const Options& options) : options_(options) {
 GameHost::~GameHost() {
   if (!runtime_.quitting()) runtime_.Quit();
   engine::StoredSettings::Get().Save();
+  game::HttpManager::SetClient(nullptr);
   runtime_.RemoveSystem(&http_);
 }
 
