@@ -30,6 +30,8 @@ struct HttpManager::State {
   std::string currentDownloadFile;
   engine::Ref<RoutineHost> MonoHelper;
   engine::RoutineHandle DownloadFileCor;
+  // Set by Abort: the routine ends at its next frame without a callback.
+  bool cancelled = false;
 };
 
 int HttpManager::stallSeconds = 20;
@@ -50,11 +52,12 @@ const std::string& HttpManager::currentDownloadFile() const { return state_->cur
 std::shared_ptr<engine::HttpTransfer> HttpManager::request() const { return state_->request; }
 
 void HttpManager::Abort() {
+  // The routine is not stopped from here (this may run while the scene is
+  // torn down): it sees the cancellation, calls nothing and lets its host go.
+  state_->cancelled = true;
   if (state_->request) state_->request->Abort();
   state_->request.reset();
-  if (RoutineHost* host = state_->MonoHelper.get()) host->StopRoutine(state_->DownloadFileCor);
-  state_->MonoHelper = {};
-  state_->DownloadFileCor = {};
+  state_ = std::make_shared<State>();
 }
 
 void HttpManager::DownLoadVideo(const std::string& videoId, const std::string& videoUrl,
@@ -63,8 +66,8 @@ void HttpManager::DownLoadVideo(const std::string& videoId, const std::string& v
     engine::Log::Warning("HttpManager: \"" + videoId + "\" is not an episode; nothing is downloaded");
     return;
   }
-  if (state_->request || state_->MonoHelper.get()) {
-    if (state_->currentDownloadFile == videoUrl && (isDownloading() || state_->MonoHelper.get())) return;
+  if (state_->MonoHelper.get()) {
+    if (state_->currentDownloadFile == videoUrl) return;  // that download goes on
     Abort();
   }
   auto* host = engine::SceneObject::Create("DownloadVideo_" + videoId)->Add<RoutineHost>();
@@ -77,7 +80,7 @@ void HttpManager::DownLoadVideo(const std::string& videoId, const std::string& v
 engine::Routine HttpManager::DownloadFile(std::shared_ptr<State> state, std::string file, std::string url,
                                           ProgressCallback progress, DoneCallback done) {
   if (FileIsThere(file)) {
-    if (done) done(file);
+    if (done && !state->cancelled) done(file);
     co_return;
   }
   engine::HttpClient* client = Client();
@@ -103,8 +106,12 @@ engine::Routine HttpManager::DownloadFile(std::shared_ptr<State> state, std::str
   while (!t->IsDone()) {
     if (progress) progress(t->Progress(), url);
     co_await engine::NextFrame{};
+    if (state->cancelled) {
+      t->Abort();
+      co_return;
+    }
   }
-  if (state->request == t) state->request.reset();
+  state->request.reset();
   switch (t->outcome()) {
     case engine::HttpOutcome::Success:
       engine::Log::Info("Download successfully");

@@ -20,14 +20,19 @@ namespace scenario_test {
 
 class GameScenario : public ::testing::Test {
  protected:
-  // Starts the game; `before` may add files under `root()` first.
-  void StartGame(const std::string& lang) {
+  // Starts the game (on a screen of width x height pixels when given); files
+  // may be put under `root()` before.
+  void StartGame(const std::string& lang, int width = 0, int height = 0) {
     engine::Log::SetEcho(false);
     game::ResetSingletonsForTests();  // a previous game in this process has quit
     app::Options o;
     o.headless = true;
     o.dataDir = (root() / "data").string();
     o.lang = lang;
+    if (width > 0 && height > 0) {
+      o.screenWidth = width;
+      o.screenHeight = height;
+    }
     host_ = std::make_unique<app::GameHost>(o);
     ASSERT_TRUE(host_->ok());
   }
@@ -38,9 +43,8 @@ class GameScenario : public ::testing::Test {
   }
   // A fresh folder for this test's files.
   std::filesystem::path root() const {
-    return std::filesystem::temp_directory_path() /
-           ("scenario-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    return std::filesystem::temp_directory_path() / ("scenario-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
 
   // Steps frames until `done` holds; false after `seconds` of game time.
@@ -53,7 +57,9 @@ class GameScenario : public ::testing::Test {
     }
     return done();
   }
-  void Wait(float seconds) { StepUntil([] { return false; }, seconds); }
+  void Wait(float seconds) {
+    StepUntil([] { return false; }, seconds);
+  }
 
   // An object by name, or "Name/child/path" below the first object of that name.
   engine::SceneObject* Find(const std::string& nameOrPath) {
