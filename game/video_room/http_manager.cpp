@@ -36,6 +36,7 @@ struct HttpManager::State {
 
 int HttpManager::stallSeconds = 20;
 uint64_t HttpManager::maxBodyBytes = uint64_t(512) << 20;
+std::string HttpManager::caFile;
 
 void HttpManager::SetClient(engine::HttpClient* client) { g_videoClient = client; }
 engine::HttpClient* HttpManager::Client() { return g_videoClient; }
@@ -94,6 +95,7 @@ engine::Routine HttpManager::DownloadFile(std::shared_ptr<State> state, std::str
   req.destinationFile = file;
   req.stallSeconds = stallSeconds;
   req.maxBodyBytes = maxBodyBytes;
+  req.caFile = caFile;
   req.onBodyChunk = [head](std::string_view chunk) {
     if (head->size() < 16) head->append(chunk.substr(0, 16 - head->size()));
     return true;

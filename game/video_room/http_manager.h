@@ -38,6 +38,8 @@ class HttpManager {
   static int stallSeconds;
   // Larger bodies are refused before they fill the disk.
   static uint64_t maxBodyBytes;
+  // A PEM trust anchor for a private video store (empty: the system's).
+  static std::string caFile;
 
   HttpManager();
   ~HttpManager();  // aborts what still runs; no callback follows
