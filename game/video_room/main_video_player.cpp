@@ -94,19 +94,10 @@ void MainVideoPlayer::OnWake() {
 void MainVideoPlayer::OnStart() { Msg::Add("BackToConsulationRoom", this, &MainVideoPlayer::BackToConsulationRoom); }
 
 void MainVideoPlayer::OnEnabled() {
-  // The page's own canvas scaler, else that of the page layer's canvas.
+  // The scaler that sizes the page: the page's canvas draws on its own
+  // (it sorts itself), so its scaler is the nearest one.
   if (!canvasScaler.get())
     canvasScaler = engine::Ref<engine::CanvasScaler>(object()->FindInParents<engine::CanvasScaler>());
-  if (!canvasScaler.get())
-    if (UIMgr* ui = UIMgr::Instance()) {
-      auto it = ui->layerCanvasDic.find(UIDepth::Page);
-      if (it != ui->layerCanvasDic.end())
-        if (engine::SceneObject* layer = it->second.get()) {
-          engine::CanvasScaler* scaler = layer->Get<engine::CanvasScaler>();
-          if (!scaler) scaler = layer->FindInParents<engine::CanvasScaler>();
-          canvasScaler = engine::Ref<engine::CanvasScaler>(scaler);
-        }
-    }
   if (AdsMgr* ads = AdsMgr::Instance()) ads->HideBannerAd();
   if (load_) StopRoutine(load_);
   load_ = StartRoutine(LoadVideo());
@@ -116,18 +107,30 @@ void MainVideoPlayer::OnEnabled() {
 
 void MainVideoPlayer::FitScreen() {
   engine::CanvasScaler* scaler = canvasScaler.get();
+  // The picture is fitted into the raw image's frame (its parent): the whole
+  // page on phones, a centred 4:3 frame on tablets.
+  engine::RawImage* img = rawImage.get();
+  engine::SceneObject* frame = img ? img->object()->parent() : nullptr;
+  if (frame == object()) frame = nullptr;
   if (isPhone) {
+    if (frame) {
+      engine::UiRect& r = frame->rect();
+      r.SetAnchors({0, 0}, {1, 1});
+      r.SetAnchoredPosition({0, 0});
+      r.SetSizeDelta({0, 0});
+    }
     if (scaler) {
       scaler->matchWidthOrHeight = 1;
       scaler->referenceResolution = kGameReference;
+      scaler->OnEnabled();  // lays the canvas out again now
     }
     return;
   }
   // Tablets see the 4:3 picture in 1024 x 768 units scaled to the screen.
   const glm::vec2 s = ScreenSize();
   const float m = std::min(s.x / 1024.f, s.y / 768.f);
-  if (engine::RawImage* img = rawImage.get()) {
-    engine::UiRect& r = img->object()->rect();
+  if (frame) {
+    engine::UiRect& r = frame->rect();
     r.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     r.SetPivot({0.5f, 0.5f});
     r.SetAnchoredPosition({0, 0});
@@ -138,6 +141,7 @@ void MainVideoPlayer::FitScreen() {
   if (scaler) {
     scaler->matchWidthOrHeight = s.y > 0 && s.x / s.y > 4.f / 3.f ? 1.f : 0.f;
     scaler->referenceResolution = {1024.f * m, 768.f * m};
+    scaler->OnEnabled();
   }
 }
 
@@ -145,6 +149,7 @@ void MainVideoPlayer::OnDisabled() {
   if (engine::CanvasScaler* scaler = canvasScaler.get()) {
     scaler->matchWidthOrHeight = kGameMatch;
     scaler->referenceResolution = kGameReference;
+    scaler->OnEnabled();
   }
   if (engine::VideoPlayer* player = m_videoPlayer.get()) player->Stop();
 }
@@ -283,8 +288,10 @@ void MainVideoPlayer::OnFrame(float dt) {
   engine::Runtime* rt = engine::Runtime::Current();
   if (!rt || !rt->pointer().pressedThisFrame()) return;
   if (lastClickTime >= 0 && clock_ - lastClickTime < doubleClickTimeLimit)
-    if (engine::CanvasScaler* scaler = canvasScaler.get())
+    if (engine::CanvasScaler* scaler = canvasScaler.get()) {
       scaler->matchWidthOrHeight = scaler->matchWidthOrHeight < 0.5f ? 1.f : 0.f;
+      scaler->OnEnabled();
+    }
   lastClickTime = clock_;
 }
 
