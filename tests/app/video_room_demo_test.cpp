@@ -87,14 +87,18 @@ TEST(VideoRoomDemoTest, DownloadsPlaysSeeksAndGoesOnToTheNextEpisode) {
 
     // Each episode was asked for once, in English and in the cut of a 16:9 screen,
     // although the list was shown twice.
-    int episodes = 0;
-    for (const std::string& line : server.requests())
+    int episodes = 0, groups = 0;
+    for (const std::string& line : server.requests()) {
+      // The entries' download icons fetch each episode's content group once too.
+      if (line.find(".pack -> 200") != std::string::npos) ++groups;
       if (line.find(".mp4") != std::string::npos) {
         ++episodes;
         EXPECT_NE(line.find("/en/pad/"), std::string::npos) << line;
         EXPECT_NE(line.find("-> 200"), std::string::npos) << line;
       }
+    }
     EXPECT_EQ(episodes, 5);
+    EXPECT_EQ(groups, 5);
   }
   for (const char* shot : {"cinema_list", "cinema_downloaded", "player"}) {
     const fs::path file = dir / "shots" / (std::string(shot) + ".png");

@@ -8,7 +8,9 @@ espeak-ng, and muxes each picture with each voice track (AAC) into
 
     <out>/dentist/videos/<id>/<ko|en>/<pad|phone>/<id>.mp4
 
-the layout of the video store. The episodes are not part of the game: the
+the layout of the video store, and packs one content group per episode (its
+list picture, named by the episode id) into the catalogue the download icons
+read, under <out>/Hospital/hot/Test/update/addressable. The episodes are not part of the game: the
 game downloads them from a server (tools/content_server serves <out>).
 
 Everything is cached by content under --cache: an unchanged episode is
@@ -107,6 +109,39 @@ def mux(picture, track, target, stamps):
     return True
 
 
+GROUPS_FOLDER = os.path.join("Hospital", "hot", "Test", "update", "addressable")
+
+
+def pack_groups(doc, args):
+    """One content group per episode: a picture of it, keyed by the episode id."""
+    src = os.path.join(args.cache, "groups")
+    parts = []
+    for video in doc["videos"]:
+        eid = video["key"]
+        picture = os.path.join(args.cache, "pictures", "pad", eid + ".mp4")
+        with open(picture + ".hash") as f:
+            parts.append(eid + f.read().strip())
+    key = digest("groups", BUILD_VERSION, *parts)
+    out = os.path.join(args.out, GROUPS_FOLDER)
+    stamp = os.path.join(args.cache, "groups.hash")
+    if os.path.exists(stamp) and open(stamp).read() == key and os.path.exists(os.path.join(out, "catalog.json")):
+        return False
+    shutil.rmtree(src, ignore_errors=True)
+    for video in doc["videos"]:
+        eid = video["key"]
+        folder = os.path.join(src, eid)
+        os.makedirs(folder, exist_ok=True)
+        run(["ffmpeg", "-loglevel", "error", "-y", "-ss", "3", "-i",
+             os.path.join(args.cache, "pictures", "pad", eid + ".mp4"), "-frames:v", "1", "-vf", "scale=320:240",
+             os.path.join(folder, eid + ".png")])
+        with open(os.path.join(folder, "group.json"), "w") as f:
+            json.dump({"labels": ["default"], "keys": {eid: eid + ".png"}}, f)
+    run([args.packer, "pack", src, out])
+    with open(stamp, "w") as f:
+        f.write(key)
+    return True
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--episodes", required=True)
@@ -114,6 +149,7 @@ def main():
     ap.add_argument("--art", required=True)
     ap.add_argument("--out", required=True, help="the content-server folder")
     ap.add_argument("--cache", required=True)
+    ap.add_argument("--packer", required=True, help="the content_server program (packs the groups)")
     ap.add_argument("--stamp")
     args = ap.parse_args()
 
@@ -142,7 +178,8 @@ def main():
                     target = os.path.join(args.out, "dentist", "videos", eid, code, form, eid + ".mp4")
                     jobs.append(pool.submit(mux, picture, track, target, os.path.join(args.cache, "muxed")))
         made = sum(1 for j in jobs if j.result())
-    print(f"episodes: {made} muxed, {len(jobs) - made} unchanged")
+    packed = pack_groups(doc, args)
+    print(f"episodes: {made} muxed, {len(jobs) - made} unchanged; groups {'packed' if packed else 'unchanged'}")
     if args.stamp:
         with open(args.stamp, "w") as f:
             f.write("")
