@@ -49,7 +49,8 @@ void UIVideoPlayer::UpdateTimeline(float fPlayTime, float fDurationTime) {
     if (engine::Slider* s = m_timelineSlider.get()) s->SetValueWithoutNotify(fPlayTime / fDurationTime);
 }
 
-void UIVideoPlayer::OnFixedStep(float) {
+// Checked every frame: a press lasts one frame, and a frame may have no fixed step.
+void UIVideoPlayer::OnFrame(float) {
   const engine::Runtime* rt = engine::Runtime::Current();
   if (!rt) return;
   const engine::Pointer& p = const_cast<engine::Runtime*>(rt)->pointer();

@@ -40,7 +40,7 @@ class UIVideoPlayer : public engine::Named<UIVideoPlayer, UIBase> {
   void Enable() override;
   void OnWake() override;
   void OnStart() override;
-  void OnFixedStep(float dt) override;
+  void OnFrame(float dt) override;
   void OnDestroyed() override;
 
  private:
