@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the `dentist` program.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ struct Options {
   // that has a play script); off unless `autoplay` is set.
   bool autoplay = false;
   std::vector<std::string> autoplayPatients;
+  // --monkey SEED[:SECONDS]: random play like a small child's (app/monkey.h)
+  // for SECONDS of game time (60 unless given); off unless `monkey` is set.
+  bool monkey = false;
+  uint64_t monkeySeed = 0;
+  int monkeySeconds = 60;
   // With the demo: a screenshot at the start of every step, into this folder.
   std::string screenshotDir;
   bool help = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/sound_stream.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -10,7 +11,10 @@ namespace engine {
 
 // One decoding thread per prepared player. It opens the file, then decodes
 // the picture for the latest requested time. The main thread only posts
-// requests and picks up results under the lock.
+// requests and picks up results under `mutex`; the decoder belongs to the
+// thread, and the main thread uses it only under `decodeMutex` once the
+// file is open. The player owns the worker: destroying it asks the thread
+// to quit and waits for it, so nothing is freed under a running decode.
 struct VideoPlayer::Worker {
   std::mutex mutex;
   std::condition_variable wake;
@@ -48,9 +52,14 @@ struct VideoPlayer::Worker {
       std::lock_guard d(decodeMutex);
       ok = decoder.Open(path, &why);
     }
-    // The sound track in the mixer's format, by the loader every clip uses.
+    {
+      // A player destroyed while the file opened wants no sound track decoded.
+      std::lock_guard l(mutex);
+      if (quit) return;
+    }
+    // The sound track, streamed: a long episode is never held whole.
     SoundClipPtr track;
-    if (ok && decoder.info().hasAudio) track = SoundClip::LoadFile(path, std::filesystem::path(path).stem().string());
+    if (ok && decoder.info().hasAudio) track = SoundClip::StreamFile(path, std::filesystem::path(path).stem().string());
     {
       std::lock_guard l(mutex);
       opened = ok;
@@ -234,6 +243,8 @@ void VideoPlayer::SyncSound() {
   } else if (std::abs(sound_.time() - time_) > kSoundSlack) {
     sound_.SetTime(time_);
   }
+  // Decoding follows the sound, also when no device pulls it (headless).
+  if (SoundStream* stream = track->stream()) stream->Want(size_t(sound_.time() * kMixRate));
 }
 
 std::string VideoPlayer::Sound::RecordedName() const {

@@ -108,6 +108,15 @@ DESC = {
     "ending/star_small.svg": "small gold star",
     "ending/sparkle.svg": "four-pointed twinkle",
     "ending/rainbow.svg": "rainbow ending in two clouds",
+    "cinema/entry_blue.svg": "video room list entry, blue row: rounded panel with a pale frame at the left (60,56 420x236) for the episode picture",
+    "cinema/entry_red.svg": "video room list entry, red row (same layout as the blue one)",
+    "cinema/mark_blue.svg": "play mark of a blue list entry",
+    "cinema/mark_red.svg": "play mark of a red list entry",
+    "cinema/play_button.svg": "video player play button (white triangle on green)",
+    "cinema/pause_button.svg": "video player pause button (two white bars on yellow)",
+    "cinema/next_button.svg": "video player next-episode button (double triangle on lilac)",
+    "cinema/back_button.svg": "video page back button (arrow on orange)",
+    "cinema/loading.svg": "the episode is still on its way: cloud with a downloading arrow and four dots",
     "ending/badge_frame.svg": "happy-patient badge: gold rosette with ribbons; white centre (radius 280 at 400,400) holds the patient face",
 }
 CONFETTI = ["red rounded strip", "yellow dot", "green triangle", "blue squiggle", "lilac star", "orange heart"]
@@ -143,6 +152,14 @@ def write_readme(written):
         "`generator/make_art.py` (standard-library Python); edit the drawings there",
         "and rerun it rather than editing the SVGs by hand.",
         "",
+        "Backdrops that fill a page (the main page's, the waiting rooms', the",
+        "treatment room's and the main page's grass strip) are 3360 wide, for the",
+        "widest screen the game is laid out at (21:9), and are shown with",
+        "`coverAspect`: their aspect kept, their middle shown on narrower screens",
+        "(the middle 2560 at 16:9, the middle 1920 at 4:3). Anything that must be",
+        "seen stays in the middle 1920; the benches and sofas run along the whole",
+        "width, so patients placed by the screen's width always sit on them.",
+        "",
         "Patient figures share one 560x640 sheet: put the sheet's top-left at",
         "y = 450 on a waiting-room background so the figure sits on the bench; the",
         "three seats are centred at x = 640, 1280 and 1920.",
@@ -158,6 +175,7 @@ def write_readme(written):
         "- `generator/scenes.py`: main page, waiting rooms, door, treatment room background",
         "- `generator/tools.py`: the tool icons and their variants",
         "- `generator/extras.py`: book, treatment furniture, transitions, ending art",
+        "- `generator/cinema.py`: the video room's list entries, player buttons and loading picture",
         "- `generator/make_art.py`: writes every SVG and this README",
     ]
     with open(os.path.join(ART, "README.md"), "w", encoding="utf-8") as f:
@@ -170,7 +188,7 @@ def main():
         for mood in ("sad", "happy"):
             body = figures.figure(mood, draw)
             written.append(write(f"rooms/{name}_{mood}.svg", common.svg(figures.W, figures.H, body)))
-    for mod_name in ("scenes", "tools", "extras"):
+    for mod_name in ("scenes", "tools", "extras", "cinema"):
         try:
             mod = __import__(mod_name)
         except ModuleNotFoundError:

@@ -20,14 +20,16 @@
 #include "engine/core/stored_settings.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/base/resource_loader.h"
 #include "game/base/singleton.h"
 #include "game/intro/intro_script.h"
 #include "game/intro/policy_popup.h"
 #include "game/services/ky_language_manager.h"
 #include "game/services/ky_log_sender.h"
 #include "game/services/ky_permission_notice.h"
+#include "game/services/language_code.h"
 #include "game/services/parental_gate.h"
-#include "tests/engine/net/local_http_server.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 
@@ -334,29 +336,32 @@ TEST_F(FirstStartTest, ThePermissionNoticeShowsOnceInKorea) {
 }
 
 TEST_F(FirstStartTest, TheIntroVideoFollowsTheLanguageAndTheScreen) {
-  struct Case {
-    const char* lang;
-    int width, height;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"ko", 1920, 1080, "Intro/Videos/Landscape/res-ko/1560x720"},
-      {"en", 1920, 1080, "Intro/Videos/Landscape/res-en/1560x720"},
-      {"ko", 1080, 1920, "Intro/Videos/Portrait/res-ko/1560x720"},
-      {"en", 1080, 1920, "Intro/Videos/Portrait/res-en/1560x720"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+  for (const char* lang : {"ko", "en"}) {
+    SCOPED_TRACE(lang);
     app::Options o;
-    o.lang = c.lang;
-    o.screenWidth = c.width;
-    o.screenHeight = c.height;
+    o.lang = lang;
     Start(o);
     ASSERT_TRUE(StepUntil([&] { return Intro() && Intro()->introClip; }, 1));
-    EXPECT_NE(Intro()->introClip->path.find(c.expected), std::string::npos) << Intro()->introClip->path;
+    EXPECT_NE(Intro()->introClip->path.find(std::string("Intro/Videos/Landscape/res-") + lang + "/1560x720"),
+              std::string::npos)
+        << Intro()->introClip->path;
+  }
+  // The game is played in a landscape area on every screen; a play area
+  // taller than wide would take the portrait intro.
+  EXPECT_EQ(IntroScript::VideoPath(false), "Intro/Videos/Portrait/1560x720");
+  for (engine::SystemLanguage lang : {engine::SystemLanguage::Korean, engine::SystemLanguage::English}) {
+    auto clip = game::ResourceLoader::Load<engine::VideoClip>(IntroScript::VideoPath(false), lang);
+    ASSERT_TRUE(clip);
+    EXPECT_NE(clip->path.find(lang == engine::SystemLanguage::Korean ? "Portrait/res-ko" : "Portrait/res-en"),
+              std::string::npos);
   }
   EXPECT_EQ(IntroScript::IntroLanguage(engine::SystemLanguage::Japanese), engine::SystemLanguage::English);
   EXPECT_EQ(IntroScript::IntroLanguage(engine::SystemLanguage::Korean), engine::SystemLanguage::Korean);
+  EXPECT_NE(
+      game::ResourceLoader::Load<engine::VideoClip>(IntroScript::VideoPath(true), kytheon::util::languages::French)
+          ->path.find("Landscape/res-en"),
+      std::string::npos)
+      << "a language without an intro of its own plays the English one";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@
 #include "game/services/ky_native_manager.h"
 #include "game/services/ky_setting_app_info.h"
 #include "game/services/time_checker.h"
-#include "tests/engine/net/local_http_server.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 

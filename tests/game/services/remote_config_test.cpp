@@ -22,7 +22,7 @@
 #include "game/services/ky_application.h"
 #include "game/services/ky_remote_config_manager.h"
 #include "game/ui/game_data_ads.h"
-#include "tests/engine/net/local_http_server.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 
