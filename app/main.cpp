@@ -356,6 +356,10 @@ int main(int argc, char** argv) {
     game::autoplay::AutoPlaySettings settings;
     settings.patients = o.autoplayPatients;
     settings.screenshotDir = o.screenshotDir;
+    settings.rounds = o.autoplayRounds;
+    settings.wallClock = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
     autoplayer = game::autoplay::AutoPlayer::Start(settings);
   }
 

@@ -75,7 +75,7 @@ std::string UsageText() {
          "               [--content-dir DIR] [--screenshot FILE.png] [--demo ui|kit]\n"
          "               [--server http://HOST[:PORT][/PATH]|off]\n"
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
-         "               [--autoplay[=PATIENT,...]] [--screenshot-dir DIR]\n"
+         "               [--autoplay[=PATIENT,...]] [--autoplay-rounds N] [--screenshot-dir DIR]\n"
          "               [--fullscreen] [--log-sounds]\n"
          "In a window: click or tap to touch, drag to move a tool, hold to keep it down;\n"
          "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; F12 writes\n"
@@ -151,6 +151,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         o.autoplayPatients = SplitNames(value);
         if (o.autoplayPatients.empty()) return fail("--autoplay= needs patient names separated by commas");
       }
+    } else if (a == "--autoplay-rounds") {
+      std::string v;
+      if (!take(v) || !ParseInt(v, o.autoplayRounds) || o.autoplayRounds < 1)
+        return fail("--autoplay-rounds needs a whole number of rounds, 1 or more");
     } else if (a == "--screenshot-dir") {
       if (!take(o.screenshotDir) || o.screenshotDir.empty()) return fail("--screenshot-dir needs a folder");
     } else if (a == "--demo") {
@@ -160,6 +164,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
   }
   if (!o.screenshotDir.empty() && !o.autoplay) return fail("--screenshot-dir goes with --autoplay");
+  if (o.autoplayRounds != 1 && !o.autoplay) return fail("--autoplay-rounds goes with --autoplay");
   if (o.autoplay && !o.demo.empty()) return fail("--autoplay plays the game, not a demo");
   return {o, ""};
 }

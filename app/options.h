@@ -40,6 +40,9 @@ struct Options {
   // that has a play script); off unless `autoplay` is set.
   bool autoplay = false;
   std::vector<std::string> autoplayPatients;
+  // With the demo: how many times the list is treated, the game opened
+  // afresh before each round after the first.
+  int autoplayRounds = 1;
   // With the demo: a screenshot at the start of every step, into this folder.
   std::string screenshotDir;
   bool help = false;

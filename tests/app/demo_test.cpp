@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,21 @@ std::vector<std::string> LinesOf(const fs::path& file) {
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The last line's game time and speed vary from run to run: checks their
+// form and takes them off, leaving "autoplay: <k> patients treated".
+// `gameSeconds` gets the game time.
+void ExpectTimedSummary(std::vector<std::string>& lines, double& gameSeconds) {
+  ASSERT_FALSE(lines.empty());
+  static const std::regex kTimes(
+      R"(^(autoplay: .* treated) in ([0-9]+\.[0-9]) s of game time, ([0-9]+\.[0-9])x real time$)");
+  std::smatch m;
+  const std::string last = lines.back();
+  ASSERT_TRUE(std::regex_match(last, m, kTimes)) << last;
+  gameSeconds = std::stod(m[2]);
+  EXPECT_GT(std::stod(m[3]), 0) << last;
+  lines.back() = m[1];
 }
 
 TEST(DemoTest, TreatsThreePatientsOfBothHospitalsInTheOrderGiven) {
@@ -36,7 +52,11 @@ TEST(DemoTest, TreatsThreePatientsOfBothHospitalsInTheOrderGiven) {
   for (const auto& [patient, steps] : patients)
     for (int step = 1; step <= steps; ++step) expected.push_back(patient + " step " + std::to_string(step) + " done");
   expected.push_back("autoplay: 3 patients treated");
-  EXPECT_EQ(LinesOf(dir / "out.txt"), expected);
+  std::vector<std::string> lines = LinesOf(dir / "out.txt");
+  double gameSeconds = 0;
+  ExpectTimedSummary(lines, gameSeconds);
+  EXPECT_GT(gameSeconds, 60) << "three visits take minutes of game time";
+  EXPECT_EQ(lines, expected);
 
   // One picture of the whole screen at the start of every step.
   for (const auto& [patient, steps] : patients) {
@@ -49,6 +69,27 @@ TEST(DemoTest, TreatsThreePatientsOfBothHospitalsInTheOrderGiven) {
       SDL_FreeSurface(s);
     }
   }
+  fs::remove_all(dir);
+}
+
+// Two rounds of one patient: the game is opened afresh for the second, the
+// patient waits again and is treated again.
+TEST(DemoTest, RoundsTreatTheListAgainInAFreshGame) {
+  const fs::path dir = fs::temp_directory_path() / ("dentist-rounds-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + DENTIST_BINARY_DIR +
+                          "/app/dentist --headless --autoplay=brotherFinko --autoplay-rounds 2 --data-dir " +
+                          (dir / "data").string() + " > " + (dir / "out.txt").string() + " 2>/dev/null";
+  fs::create_directories(dir);
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+  std::vector<std::string> lines = LinesOf(dir / "out.txt");
+  double gameSeconds = 0;
+  ExpectTimedSummary(lines, gameSeconds);
+  std::vector<std::string> expected;
+  for (int round = 0; round < 2; ++round)
+    for (int step = 1; step <= 3; ++step) expected.push_back("brotherFinko step " + std::to_string(step) + " done");
+  expected.push_back("autoplay: 2 patients treated");
+  EXPECT_EQ(lines, expected);
   fs::remove_all(dir);
 }
 
