@@ -46,9 +46,7 @@ Component::~Component() {
 UiRect& Component::rect() const { return owner_->rect(); }
 const std::string& Component::name() const { return owner_->name(); }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -263,10 +261,12 @@ SceneObject* SceneObject::FindPath(std::string_view path) const {
 
 SceneObject* SceneObject::FindDeep(std::string_view name, bool includeInactive) const {
   const SceneObject* found = nullptr;
-  VisitSubtree([&](const SceneObject& o) {
-    if (&o != this && o.name_ == name) found = &o;
-    return found == nullptr;
-  }, includeInactive);
+  VisitSubtree(
+      [&](const SceneObject& o) {
+        if (&o != this && o.name_ == name) found = &o;
+        return found == nullptr;
+      },
+      includeInactive);
   return const_cast<SceneObject*>(found);
 }
 
