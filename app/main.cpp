@@ -1,6 +1,7 @@
 // The `dentist` program: sets up the device services, then runs the game's
 // frame loop in a window or headless.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,8 +25,48 @@
 #include "engine/video/video_surface.h"
 #include "game/autoplay/auto_player.h"
 #include "game/base/app_away.h"
+#include "game/ui/ui_mgr.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// When main began: the start figure of --time-start counts from here.
+Clock::time_point programStart;
+
+// --time-start gives up on a main page that has not shown after this many frames.
+constexpr int kStartFrameLimit = 1200;
+
+bool MainPageShown(engine::Runtime& rt) {
+  game::UIMgr* ui = game::UIMgr::Instance();
+  engine::SceneObject* page = rt.FindObject("MainPage");
+  return ui && ui->currentPage == game::UIInfo::MainPage && page && page->activeInHierarchy();
+}
+
+// With --time-start, after a frame was drawn: once it showed the main page,
+// prints the figure and asks the game to quit. True when it did.
+bool ReportStart(engine::Runtime& rt, int frame) {
+  if (!MainPageShown(rt)) {
+    if (frame + 1 < kStartFrameLimit) return false;
+    std::printf("start: the main page did not show in %d frames\n", kStartFrameLimit);
+  } else {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - programStart).count();
+    std::printf("start: main page drawn %.0f ms after the program started (frame %d)\n", ms, frame + 1);
+  }
+  std::fflush(stdout);
+  rt.Quit();
+  return true;
+}
+
+// Resident memory of the program in MiB (0 when unknown).
+double ResidentMegabytes() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  const bool ok = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+  std::fclose(f);
+  return ok ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
 
 bool DisplayAvailable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -84,7 +125,7 @@ void PrintSoundMoment(const std::string& what) {
 // by the same drawing code a window uses.
 int RunHeadless(engine::Runtime& rt, const app::Options& o) {
   std::unique_ptr<engine::Renderer> renderer;
-  if (!o.screenshot.empty() || !o.screenshotDir.empty()) {
+  if (!o.screenshot.empty() || !o.screenshotDir.empty() || o.timeStart) {
     renderer = engine::Renderer::CreateOffscreen(o.screenWidth, o.screenHeight);
     if (!renderer) {
       std::fprintf(stderr, "dentist: no off-screen renderer for the screenshot\n");
@@ -108,6 +149,12 @@ int RunHeadless(engine::Runtime& rt, const app::Options& o) {
     }
     rt.UpdateFrame(dt);
     PrintSoundStarts();
+    if (o.timeStart) {
+      // Every frame drawn, as a window would.
+      engine::VideoSurface::RefreshAll();
+      renderer->DrawFrame();
+      if (ReportStart(rt, frame)) break;
+    }
     if (last && renderer && !o.screenshot.empty()) {
       engine::VideoSurface::RefreshAll();
       renderer->DrawFrame();
@@ -200,7 +247,6 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
   app::WindowPointer pointer(rt.pointer());
   WindowPresence presence(rt);
   bool screenshotAsked = false;
-  using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frame = 0;
   while (o.frames < 0 || frame < o.frames) {
@@ -294,6 +340,7 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
     screenshotAsked = false;
     TakeDemoScreenshot(*renderer, true);
     renderer->Present();
+    if (o.timeStart) ReportStart(rt, frame - 1);
     rt.FinishFrame();
     if (rt.quitRequested()) break;
     int fps = engine::Application::targetFrameRate();
@@ -312,6 +359,7 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  programStart = Clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseOptions(args);
   if (!parsed.options) {
@@ -357,6 +405,12 @@ int main(int argc, char** argv) {
     settings.patients = o.autoplayPatients;
     settings.screenshotDir = o.screenshotDir;
     settings.rounds = o.autoplayRounds;
+    // Several rounds: the memory after each, to see that visits leave nothing behind.
+    if (o.autoplayRounds > 1)
+      settings.roundDone = [rounds = o.autoplayRounds](int round) {
+        std::printf("autoplay: round %d of %d done, %.1f MB resident\n", round, rounds, ResidentMegabytes());
+        std::fflush(stdout);
+      };
     settings.wallClock = [] {
       return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };

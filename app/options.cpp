@@ -76,11 +76,13 @@ std::string UsageText() {
          "               [--server http://HOST[:PORT][/PATH]|off]\n"
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
          "               [--autoplay[=PATIENT,...]] [--autoplay-rounds N] [--screenshot-dir DIR]\n"
-         "               [--fullscreen] [--log-sounds]\n"
+         "               [--fullscreen] [--log-sounds] [--time-start]\n"
          "In a window: click or tap to touch, drag to move a tool, hold to keep it down;\n"
          "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; F12 writes\n"
          "the --screenshot file. --log-sounds logs each sound that starts, and the game\n"
          "pausing and going on, with the second of audio output it happens at.\n"
+         "--time-start runs until the main page is first drawn, prints how many\n"
+         "milliseconds after the program's start that was, and quits.\n"
          "--server sets the one address every download and service is asked at (kept\n"
          "for later starts; off forgets it); without one the game stays offline.\n";
 }
@@ -112,6 +114,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--log-sounds" && !hasInlineValue) {
       o.logSounds = true;
+    } else if (a == "--time-start" && !hasInlineValue) {
+      o.timeStart = true;
     } else if ((a == "--help" || a == "-h") && !hasInlineValue) {
       o.help = true;
     } else if (a == "--frames") {
@@ -166,6 +170,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (!o.screenshotDir.empty() && !o.autoplay) return fail("--screenshot-dir goes with --autoplay");
   if (o.autoplayRounds != 1 && !o.autoplay) return fail("--autoplay-rounds goes with --autoplay");
   if (o.autoplay && !o.demo.empty()) return fail("--autoplay plays the game, not a demo");
+  if (o.timeStart && (o.autoplay || !o.demo.empty() || o.frames >= 0))
+    return fail("--time-start runs the game alone until its main page shows");
   return {o, ""};
 }
 

@@ -43,6 +43,9 @@ struct Options {
   // With the demo: how many times the list is treated, the game opened
   // afresh before each round after the first.
   int autoplayRounds = 1;
+  // Run until the main page is first drawn, print how long that took from
+  // the program's start, and quit.
+  bool timeStart = false;
   // With the demo: a screenshot at the start of every step, into this folder.
   std::string screenshotDir;
   bool help = false;

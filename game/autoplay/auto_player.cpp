@@ -177,6 +177,7 @@ engine::Routine AutoPlayer::Play() {
       co_await Visit(patient);
       if (failed_) co_return;
     }
+    if (settings_.roundDone) settings_.roundDone(round + 1);
   }
   done_ = true;
   Say(SummaryLine());

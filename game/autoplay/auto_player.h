@@ -54,6 +54,8 @@ struct AutoPlaySettings {
   // how much game time the demo took and how much faster than real time it
   // ran. Game code never reads a wall clock itself.
   std::function<double()> wallClock;
+  // Told the number (from 1) of each round once its last patient is treated.
+  std::function<void(int round)> roundDone;
 };
 
 class AutoPlayer : public engine::Named<AutoPlayer> {

@@ -85,11 +85,39 @@ TEST(DemoTest, RoundsTreatTheListAgainInAFreshGame) {
   std::vector<std::string> lines = LinesOf(dir / "out.txt");
   double gameSeconds = 0;
   ExpectTimedSummary(lines, gameSeconds);
+  // Each round ends with the memory the program holds then.
+  static const std::regex kRound(R"(^autoplay: round ([12]) of 2 done, ([0-9]+\.[0-9]) MB resident$)");
+  for (std::string& line : lines) {
+    std::smatch m;
+    if (!std::regex_match(line, m, kRound)) continue;
+    EXPECT_GT(std::stod(m[2]), 1) << line;
+    line = "round " + m[1].str();
+  }
   std::vector<std::string> expected;
-  for (int round = 0; round < 2; ++round)
+  for (int round = 1; round <= 2; ++round) {
     for (int step = 1; step <= 3; ++step) expected.push_back("brotherFinko step " + std::to_string(step) + " done");
+    expected.push_back("round " + std::to_string(round));
+  }
   expected.push_back("autoplay: 2 patients treated");
   EXPECT_EQ(lines, expected);
+  fs::remove_all(dir);
+}
+
+// The start figure: the program runs until its main page is drawn, says
+// after how long, and ends.
+TEST(DemoTest, TimeStartReportsTheFirstDrawnMainPage) {
+  const fs::path dir = fs::temp_directory_path() / ("dentist-start-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + DENTIST_BINARY_DIR +
+                          "/app/dentist --headless --time-start --data-dir " + (dir / "data").string() + " > " +
+                          (dir / "out.txt").string() + " 2>/dev/null";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+  const std::vector<std::string> lines = LinesOf(dir / "out.txt");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(std::regex_match(
+      lines[0], std::regex(R"(^start: main page drawn [0-9]+ ms after the program started \(frame [0-9]+\)$)")))
+      << lines[0];
   fs::remove_all(dir);
 }
 

@@ -20,6 +20,10 @@ TEST(OptionsTest, AcceptsEveryFlag) {
   EXPECT_EQ(r.options->screenshot, "a.png");
   EXPECT_EQ(r.options->demo, "ui");
   EXPECT_EQ(r.options->contentDir, "/tmp/c");
+  EXPECT_FALSE(r.options->timeStart);
+  auto timed = ParseOptions({"--headless", "--time-start"});
+  ASSERT_TRUE(timed.options) << timed.error;
+  EXPECT_TRUE(timed.options->timeStart);
 }
 
 TEST(OptionsTest, DefaultsToFullHdWindow) {
@@ -58,6 +62,9 @@ TEST(OptionsTest, RejectsMalformedInput) {
       {"--autoplay", "--autoplay-rounds", "0"},
       {"--autoplay", "--autoplay-rounds", "two"},
       {"--autoplay-rounds", "2"},
+      {"--time-start=1"},
+      {"--time-start", "--autoplay"},
+      {"--time-start", "--frames", "3"},
       {"--autoplay", "--demo", "ui"},
       {"--server"},
       {"--server", "ftp://127.0.0.1"},
