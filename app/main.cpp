@@ -1,6 +1,7 @@
 // The `dentist` program: sets up the device services, then runs the game's
 // frame loop in a window or headless.
 #include <SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -360,6 +361,10 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
 
 int main(int argc, char** argv) {
   programStart = Clock::now();
+  // Big blocks (decoded sounds, pictures, video frames) come and go with every
+  // patient: give each its own mapping, returned whole when freed, instead of
+  // letting the allocator raise its threshold and leave holes in the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseOptions(args);
   if (!parsed.options) {
