@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/strict_main.h"
+
 extern char** environ;
 
 namespace {
@@ -99,8 +101,8 @@ void Demo(benchmark::State& state) {
     Run run = RunDentist({"--autoplay"});
     std::smatch m;
     if (run.exitCode != 0 || run.lines.empty() || !std::regex_match(run.lines.back(), m, kLast)) {
-      state.SkipWithError(
-          ("the demo did not end well: " + (run.lines.empty() ? "no output" : run.lines.back())).c_str());
+      bench_strict::StopMeasuring(
+          state, ("the demo did not end well: " + (run.lines.empty() ? "no output" : run.lines.back())).c_str());
       return;
     }
     patients = std::stoi(m[1]);
@@ -128,7 +130,7 @@ void DemoRounds(benchmark::State& state) {
       if (std::regex_match(line, m, kRound)) rounds.push_back(std::stod(m[2]));
     }
     if (run.exitCode != 0 || rounds.size() != 5) {
-      state.SkipWithError("five rounds of the demo did not end well");
+      bench_strict::StopMeasuring(state, "five rounds of the demo did not end well");
       return;
     }
     first = rounds.front();
@@ -151,7 +153,7 @@ void Start(benchmark::State& state) {
     Run run = RunDentist({"--time-start"});
     std::smatch m;
     if (run.exitCode != 0 || run.lines.empty() || !std::regex_match(run.lines.back(), m, kStart)) {
-      state.SkipWithError(("no start figure: " + (run.lines.empty() ? "no output" : run.lines.back())).c_str());
+      bench_strict::StopMeasuring(state, "no start figure: " + (run.lines.empty() ? "no output" : run.lines.back()));
       return;
     }
     inside.push_back(std::stod(m[1]));
