@@ -74,26 +74,28 @@ TEST(SpriteCacheTest, SvgIsRasterisedAtTheSizeDrawn) {
 TEST(SpriteCacheTest, SvgAtItsOwnSizeIsRasterisedWhenItsPixelsAreNeeded) {
   SpriteCache cache;
   cache.AddSource("art/disc.svg", kSvg);
-  auto t = cache.LoadTexture("art/disc.svg");
-  ASSERT_TRUE(t);
-  EXPECT_EQ(t->size(), glm::ivec2(100, 50));
-  EXPECT_FALSE(t->pixelsMade());
-  EXPECT_EQ(t->GetPixel(25, 25), (Rgba8{255, 0, 0, 255}));
-  EXPECT_TRUE(t->pixelsMade());
-  EXPECT_EQ(t->pixels().data()[0], DecodePicture(kSvg, "disc.svg")->pixels().data()[0]);
-  // Each way in makes the pixels: reading them whole, editing one.
-  for (auto touch :
-       std::vector<std::function<void(Texture&)>>{[](Texture& x) { EXPECT_EQ(x.ReadPixels().at(25, 25).r, 255); },
-                                                  [](Texture& x) {
-                                                    x.SetPixel(0, 0, {1, 2, 3, 4});
-                                                  },
-                                                  [](Texture& x) { EXPECT_EQ(x.pixels().width(), 100); }}) {
+  const Rgba8 eager = DecodePicture(kSvg, "disc.svg")->pixels().row(10)[20];
+  // Each way in makes the pixels: reading one, reading them whole, editing one.
+  const std::vector<std::function<void(Texture&)>> ways = {
+      [](Texture& x) {
+        EXPECT_EQ(x.GetPixel(25, 25), (Rgba8{255, 0, 0, 255}));
+      },
+      [](Texture& x) { EXPECT_EQ(x.ReadPixels().at(25, 25).r, 255); },
+      [](Texture& x) {
+        x.SetPixel(0, 0, {1, 2, 3, 4});
+      },
+      [](Texture& x) { EXPECT_EQ(x.pixels().width(), 100); },
+  };
+  for (const auto& touch : ways) {
     cache.Clear();
     auto fresh = cache.LoadTexture("art/disc.svg");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->size(), glm::ivec2(100, 50));
     ASSERT_FALSE(fresh->pixelsMade());
     touch(*fresh);
     EXPECT_TRUE(fresh->pixelsMade());
     EXPECT_EQ(fresh->GetPixel(25, 25), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(fresh->pixels().row(10)[20], eager) << "the same picture as decoded at once";
   }
 }
 
