@@ -12,10 +12,8 @@ namespace {
 const std::string& Clip720() {
   static std::string path = [] {
     std::string p = (std::filesystem::temp_directory_path() / "bench-720p.mp4").string();
-    std::string cmd =
-        "ffmpeg -loglevel error -y -f lavfi -i testsrc=s=1280x720:r=30:d=3 -c:v libx264 -g 30 "
-        "-pix_fmt yuv420p " +
-        p;
+    std::string cmd = "ffmpeg -loglevel error -y -f lavfi -i testsrc=s=1280x720:r=30:d=3 -c:v libx264 -g 30 "
+                      "-pix_fmt yuv420p " + p;
     if (std::system(cmd.c_str()) != 0) std::abort();
     return p;
   }();

@@ -88,23 +88,19 @@ class SceneObject final : public Object {
   template <class T>
   T* FindInChildren(bool includeInactive = false) const {
     T* found = nullptr;
-    VisitSubtree(
-        [&](const SceneObject& o) {
-          if (!found) found = o.Get<T>();
-          return found == nullptr;
-        },
-        includeInactive);
+    VisitSubtree([&](const SceneObject& o) {
+      if (!found) found = o.Get<T>();
+      return found == nullptr;
+    }, includeInactive);
     return found;
   }
   template <class T>
   std::vector<T*> FindAllInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    VisitSubtree(
-        [&](const SceneObject& o) {
-          for (T* t : o.GetAll<T>()) out.push_back(t);
-          return true;
-        },
-        includeInactive);
+    VisitSubtree([&](const SceneObject& o) {
+      for (T* t : o.GetAll<T>()) out.push_back(t);
+      return true;
+    }, includeInactive);
     return out;
   }
   // This object first, then its ancestors.
