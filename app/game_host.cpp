@@ -1,5 +1,7 @@
 #include "app/game_host.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -83,7 +85,7 @@ std::string MissingBuiltContent(const std::string& dir) {
 
 GameHost::GameHost(const Options& options) : options_(options) {
   SetUpDevice(options_);
-  runtime_.SetScreenSize(options_.screenWidth, options_.screenHeight);
+  FitScreen({options_.screenWidth, options_.screenHeight});
   ui_ = std::make_unique<engine::UiSystem>(runtime_);
   runtime_.AddSystem(&http_);
   runtime_.SetSceneSource(engine::MakeSceneSource(engine::Resources::roots()));
@@ -106,6 +108,16 @@ GameHost::~GameHost() {
   if (!runtime_.quitting()) runtime_.Quit();
   engine::StoredSettings::Get().Save();
   runtime_.RemoveSystem(&http_);
+}
+
+glm::ivec2 GameHost::FitScreen(glm::ivec2 screen, engine::Renderer* renderer, int maxHeight) {
+  glm::ivec2 play = engine::ClampPlayArea(screen);
+  if (play.x <= 0 || play.y <= 0) return {runtime_.screenWidth(), runtime_.screenHeight()};  // minimised: as it was
+  if (maxHeight > 0 && play.y > maxHeight)
+    play = {std::max(1, int(std::lround(double(play.x) * maxHeight / play.y))), maxHeight};
+  runtime_.SetScreenSize(play.x, play.y);
+  if (renderer) renderer->SetLogicalSize(play.x, play.y);
+  return play;
 }
 
 glm::vec2 GameHost::ScreenPointOf(const engine::SceneObject& object) { return game::autoplay::ScreenPointOf(object); }

@@ -10,6 +10,7 @@
 #include "engine/ads/ad_network.h"
 #include "engine/core/runtime.h"
 #include "engine/net/http_client.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -31,6 +32,16 @@ class GameHost {
   const std::string& error() const { return error_; }
   engine::Runtime& runtime() { return runtime_; }
   const Options& options() const { return options_; }
+
+  // Lays the game out for a screen (or window) of `screen` pixels: its play
+  // area (engine::ClampPlayArea, the whole screen unless it is narrower than
+  // 4:3 or wider than 21:9) becomes the runtime's screen and, with a
+  // renderer, the size it draws the game at, centred between bars. With
+  // `maxHeight`, a larger play area is drawn at that height, its shape kept,
+  // and scaled up by the renderer (a big window costs no more than the
+  // game's own resolution). Pages follow within the frame, without the scene
+  // restarting. The game's size in pixels.
+  glm::ivec2 FitScreen(glm::ivec2 screen, engine::Renderer* renderer = nullptr, int maxHeight = 0);
 
   // One headless frame of 1/60 s.
   void Step() { runtime_.Step(1.f / 60.f); }

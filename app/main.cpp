@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/game_host.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "app/window_input.h"
 #include "engine/audio/sound_mixer.h"
@@ -123,16 +124,24 @@ void PrintSoundMoment(const std::string& what) {
 
 // Headless frames advance a fixed 1/60 s. The picture is drawn only when a
 // screenshot is asked for: after the last frame (or at the demo's request),
-// by the same drawing code a window uses.
-int RunHeadless(engine::Runtime& rt, const app::Options& o) {
+// by the same drawing code a window uses, of the whole screen with the game
+// on its play area. Scripted touches land through the same clamp as a
+// window's: a press in a bar touches nothing.
+int RunHeadless(app::GameHost& host) {
+  engine::Runtime& rt = host.runtime();
+  const app::Options& o = host.options();
+  const glm::ivec2 screen{o.screenWidth, o.screenHeight};
   std::unique_ptr<engine::Renderer> renderer;
   if (!o.screenshot.empty() || !o.screenshotDir.empty() || o.timeStart) {
-    renderer = engine::Renderer::CreateOffscreen(o.screenWidth, o.screenHeight);
+    renderer = engine::Renderer::CreateOffscreen(screen.x, screen.y);
     if (!renderer) {
       std::fprintf(stderr, "dentist: no off-screen renderer for the screenshot\n");
       return 1;
     }
   }
+  const glm::ivec2 game = host.FitScreen(screen, renderer.get());
+  const engine::GameView view = engine::FitGameView(screen, game);
+  bool pressed = false;
   const float dt = 1.f / 60.f;
   int frames = o.frames;
   if (frames < 0 && !o.screenshot.empty()) frames = 1;
@@ -140,13 +149,17 @@ int RunHeadless(engine::Runtime& rt, const app::Options& o) {
     bool last = frames >= 0 && frame + 1 == frames;
     for (const app::Options::Touch& t : o.touches) {
       if (t.frame != frame) continue;
-      glm::vec2 at{t.x, float(o.screenHeight) - t.y};
-      if (t.kind == app::Options::Touch::Press)
-        rt.pointer().Press(at);
-      else if (t.kind == app::Options::Touch::Move)
-        rt.pointer().Move(at);
-      else
-        rt.pointer().Release(at);
+      const engine::GamePoint p = engine::WindowToGame({t.x, t.y}, screen, screen, view, game);
+      if (t.kind == app::Options::Touch::Press) {
+        if (!p.inside || pressed) continue;
+        pressed = true;
+        rt.pointer().Press(p.at);
+      } else if (t.kind == app::Options::Touch::Move) {
+        if (pressed || p.inside) rt.pointer().Move(p.at);
+      } else if (pressed) {
+        pressed = false;
+        rt.pointer().Release(p.at);
+      }
     }
     rt.UpdateFrame(dt);
     PrintSoundStarts();
@@ -204,12 +217,12 @@ class WindowPresence {
   game::AppAway away_;
 };
 
-app::WindowLayout LayoutOf(SDL_Window* window, const engine::Renderer& renderer, const app::Options& o) {
+app::WindowLayout LayoutOf(SDL_Window* window, const engine::Renderer& renderer) {
   app::WindowLayout l;
   SDL_GetWindowSize(window, &l.window.x, &l.window.y);
   l.output = renderer.outputSize();
   l.view = renderer.gameView();
-  l.game = {o.screenWidth, o.screenHeight};
+  l.game = renderer.size();
   return l;
 }
 
@@ -219,7 +232,9 @@ void ToggleFullscreen(SDL_Window* window) {
     engine::Log::Warning(std::string("No full screen: ") + SDL_GetError());
 }
 
-int RunWindowed(engine::Runtime& rt, const app::Options& o) {
+int RunWindowed(app::GameHost& host) {
+  engine::Runtime& rt = host.runtime();
+  const app::Options& o = host.options();
   SDL_DisplayMode desktop;
   float scale = 1.f;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
@@ -231,15 +246,17 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
                                         int(o.screenWidth * scale), int(o.screenHeight * scale), flags);
   if (!window) {
     engine::Log::Warning(std::string("No window (") + SDL_GetError() + "); running headless");
-    return RunHeadless(rt, o);
+    return RunHeadless(host);
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
   std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateForWindow(window);
   if (!renderer) {
     SDL_DestroyWindow(window);
-    return RunHeadless(rt, o);
+    return RunHeadless(host);
   }
-  renderer->SetLogicalSize(o.screenWidth, o.screenHeight);
+  // The game is laid out at the window's shape, and again whenever it
+  // changes; it draws at most as tall as --screen says, scaled up beyond.
+  host.FitScreen(renderer->outputSize(), renderer.get(), o.screenHeight);
   engine::Application::SetLinkOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   // The speakers: from now on sounds play by the device's clock. Without a
   // device (logged once) they play silently by game time.
@@ -251,7 +268,7 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
   auto last = Clock::now();
   int frame = 0;
   while (o.frames < 0 || frame < o.frames) {
-    pointer.SetLayout(LayoutOf(window, *renderer, o));
+    pointer.SetLayout(LayoutOf(window, *renderer));
     bool redraw = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -289,9 +306,11 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
               break;
             }
             case SDL_WINDOWEVENT_SIZE_CHANGED: {
+              const glm::ivec2 game = host.FitScreen(renderer->outputSize(), renderer.get(), o.screenHeight);
               const engine::GameView v = renderer->gameView();
               engine::Log::Info("Window is now " + std::to_string(e.window.data1) + "x" +
-                                std::to_string(e.window.data2) + ", the game drawn at " + std::to_string(v.x) + "," +
+                                std::to_string(e.window.data2) + ", the game laid out at " + std::to_string(game.x) +
+                                "x" + std::to_string(game.y) + " and drawn at " + std::to_string(v.x) + "," +
                                 std::to_string(v.y) + " " + std::to_string(v.w) + "x" + std::to_string(v.h) +
                                 " pixels");
               redraw = true;
@@ -304,12 +323,12 @@ int RunWindowed(engine::Runtime& rt, const app::Options& o) {
               break;
           }
           // Events after a resize in this batch land by the new size.
-          pointer.SetLayout(LayoutOf(window, *renderer, o));
+          pointer.SetLayout(LayoutOf(window, *renderer));
           break;
         default:
           // While the demo plays, its finger is the only one: the mouse
           // would pull the tools it drags away.
-          if (!(autoplayer && !autoplayer->done())) pointer.Handle(e);
+          if (!(autoplayer && !autoplayer->done()) && !o.monkey) pointer.Handle(e);
           break;
       }
     }
@@ -395,7 +414,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dentist: %s\n", host.error().c_str());
     return 2;
   }
-  engine::Runtime& rt = host.runtime();
   if (o.logSounds) engine::SoundMixer::Shared().RecordStarts(true);
   if (o.autoplay) {
     if (!o.screenshotDir.empty()) {
@@ -422,15 +440,27 @@ int main(int argc, char** argv) {
     autoplayer = game::autoplay::AutoPlayer::Start(settings);
   }
 
+  engine::Ref<app::Monkey> monkey;
+  if (o.monkey) {
+    app::MonkeySettings settings;
+    settings.seed = o.monkeySeed;
+    settings.seconds = float(o.monkeySeconds);
+    monkey = app::Monkey::Start(settings);
+  }
+
   int code;
   if (o.headless) {
-    code = RunHeadless(rt, o);
+    code = RunHeadless(host);
   } else if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     engine::Log::Warning(std::string("No display (") + SDL_GetError() + "); running headless");
-    code = RunHeadless(rt, o);
+    code = RunHeadless(host);
   } else {
-    code = RunWindowed(rt, o);
+    code = RunWindowed(host);
     SDL_Quit();
+  }
+  if (o.monkey && code == 0 && !(monkey && monkey->done())) {
+    std::fprintf(stderr, "monkey: the game ended before the monkey's time was up\n");
+    return 1;
   }
   if (o.autoplay && code == 0) {
     game::autoplay::AutoPlayer* player = autoplayer.get();

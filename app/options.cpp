@@ -45,6 +45,17 @@ bool ParseTouches(const std::string& spec, std::vector<Options::Touch>& out) {
   return !out.empty();
 }
 
+// "SEED" or "SEED:SECONDS": a whole-number seed and a game time of 1 s to a day.
+bool ParseMonkey(const std::string& s, uint64_t& seed, int& seconds) {
+  const size_t colon = s.find(':');
+  const std::string seedText = s.substr(0, colon);
+  if (seedText.empty()) return false;
+  auto [p, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+  if (ec != std::errc() || p != seedText.data() + seedText.size()) return false;
+  if (colon == std::string::npos) return true;
+  return ParseInt(s.substr(colon + 1), seconds) && seconds >= 1 && seconds <= 86400;
+}
+
 bool ParseSize(const std::string& s, int& w, int& h) {
   size_t x = s.find('x');
   if (x == std::string::npos) return false;
@@ -76,7 +87,7 @@ std::string UsageText() {
          "               [--server http://HOST[:PORT][/PATH]|off]\n"
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
          "               [--autoplay[=PATIENT,...]] [--autoplay-rounds N] [--screenshot-dir DIR]\n"
-         "               [--fullscreen] [--log-sounds] [--time-start]\n"
+         "               [--monkey SEED[:SECONDS]] [--fullscreen] [--log-sounds] [--time-start]\n"
          "In a window: click or tap to touch, drag to move a tool, hold to keep it down;\n"
          "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; F12 writes\n"
          "the --screenshot file. --log-sounds logs each sound that starts, and the game\n"
@@ -84,7 +95,9 @@ std::string UsageText() {
          "--time-start runs until the main page is first drawn, prints how many\n"
          "milliseconds after the program's start that was, and quits.\n"
          "--server sets the one address every download and service is asked at (kept\n"
-         "for later starts; off forgets it); without one the game stays offline.\n";
+         "for later starts; off forgets it); without one the game stays offline.\n"
+         "--monkey plays like a small child, at random but replayably from SEED, for\n"
+         "SECONDS of game time (60 unless given), then reports the pages and patients reached.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -159,6 +172,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       std::string v;
       if (!take(v) || !ParseInt(v, o.autoplayRounds) || o.autoplayRounds < 1)
         return fail("--autoplay-rounds needs a whole number of rounds, 1 or more");
+    } else if (a == "--monkey") {
+      std::string v;
+      o.monkey = true;
+      if (!take(v) || !ParseMonkey(v, o.monkeySeed, o.monkeySeconds))
+        return fail("--monkey needs a seed and, after a colon, the seconds of play (1 to 86400), such as 7:120");
     } else if (a == "--screenshot-dir") {
       if (!take(o.screenshotDir) || o.screenshotDir.empty()) return fail("--screenshot-dir needs a folder");
     } else if (a == "--demo") {
@@ -170,8 +188,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (!o.screenshotDir.empty() && !o.autoplay) return fail("--screenshot-dir goes with --autoplay");
   if (o.autoplayRounds != 1 && !o.autoplay) return fail("--autoplay-rounds goes with --autoplay");
   if (o.autoplay && !o.demo.empty()) return fail("--autoplay plays the game, not a demo");
-  if (o.timeStart && (o.autoplay || !o.demo.empty() || o.frames >= 0))
+  if (o.timeStart && (o.autoplay || o.monkey || !o.demo.empty() || o.frames >= 0))
     return fail("--time-start runs the game alone until its main page shows");
+  if (o.monkey && (o.autoplay || !o.demo.empty()))
+    return fail("--monkey plays the game alone, without --autoplay or a demo");
   return {o, ""};
 }
 

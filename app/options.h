@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the `dentist` program.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ struct Options {
   // Run until the main page is first drawn, print how long that took from
   // the program's start, and quit.
   bool timeStart = false;
+  // --monkey SEED[:SECONDS]: random play like a small child's (app/monkey.h)
+  // for SECONDS of game time (60 unless given); off unless `monkey` is set.
+  bool monkey = false;
+  uint64_t monkeySeed = 0;
+  int monkeySeconds = 60;
   // With the demo: a screenshot at the start of every step, into this folder.
   std::string screenshotDir;
   bool help = false;

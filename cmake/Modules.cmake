@@ -1,15 +1,20 @@
 # Small helpers so every module folder declares itself in a few lines.
 include(Layers)
 
-# dentist_module(NAME DEPS dep...): a static library from every .cpp in the
-# calling folder (recursively), exposing the repository root as include path.
+# dentist_module(NAME DEPS dep...): a static library (shared with
+# DENTIST_SHARED_MODULES) from every .cpp in the calling folder (recursively),
+# exposing the repository root as include path.
 # DEPS may name only modules of the folder's own layer folder or of lower
 # layers (cmake/layers.txt); dentist_check_module_layers() checks them all.
 function(dentist_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    if(DENTIST_SHARED_MODULES)
+      add_library(${name} SHARED ${srcs})
+    else()
+      add_library(${name} STATIC ${srcs})
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
   else()

@@ -88,7 +88,8 @@ ENGINE_COMPONENT(engine::Image) {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillClockwise", &Image::fillClockwise)
-      .Field("preserveAspect", &Image::preserveAspect);
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Field("coverAspect", &Image::coverAspect);
 }
 ENGINE_COMPONENT(engine::Text) {
   using engine::Text;

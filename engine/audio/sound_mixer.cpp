@@ -68,6 +68,9 @@ double SoundMixer::GameTime() {
 PlaybackClock SoundMixer::clock() const { return clock_; }
 
 void SoundMixer::SetClock(PlaybackClock clock) {
+  // An open device owns the clock: under game time its thread would read the
+  // frame's time while the main thread moves it.
+  if (device_ && clock != PlaybackClock::Output) return;
   std::lock_guard lock(mutex_);
   if (clock == clock_) return;
   const double now = GameTime();

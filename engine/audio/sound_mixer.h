@@ -7,8 +7,11 @@
 //     playback advances with the current runtime's scaled game time, so a
 //     source stops after its clip's length exactly as it would on a device,
 //     and a looping one wraps.
-// The lock guards the voices only; it is taken for short reads and writes and
-// never held while game code runs.
+// Threads: the audio thread only runs Mix(), which reads and advances the
+// voices under the lock; everything else (opening and closing the device, the
+// clock, the start record) belongs to the main thread. The lock guards the
+// voices only; it is taken for short reads and writes and never held while
+// game code runs.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +70,8 @@ class SoundMixer {
 
   PlaybackClock clock() const;
   // Switches the clock, keeping every voice where it is. Tests use Output
-  // without a device to pull samples through Mix() themselves.
+  // without a device to pull samples through Mix() themselves. While a device
+  // is open the clock stays Output (its thread advances the voices).
   void SetClock(PlaybackClock clock);
 
   // Mixes every playing voice into `out` (interleaved stereo, overwritten),

@@ -83,7 +83,30 @@ bool WriteFileAtomic(const std::string& path, const std::string& data) {
     ::unlink(temp.c_str());
     return false;
   }
+  SyncFolderOf(path);
   return true;
+}
+
+std::string SetAside(const std::string& path) {
+  std::error_code ec;
+  for (int n = 0; n < 10; ++n) {
+    const std::string aside = path + ".damaged" + (n ? "-" + std::to_string(n) : "");
+    if (std::filesystem::exists(aside, ec) && n < 9) continue;
+    // The last name is reused: a folder of damaged files doesn't grow without end.
+    if (n == 9) std::filesystem::remove_all(aside, ec);
+    std::filesystem::rename(path, aside, ec);
+    if (!ec) return aside;
+  }
+  std::filesystem::remove_all(path, ec);
+  return {};
+}
+
+void SyncFolderOf(const std::string& path) {
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  int dir = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
 }
 
 }  // namespace engine

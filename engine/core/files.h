@@ -11,6 +11,13 @@ std::optional<std::string> ReadFile(const std::string& path);
 // Replaces `path` with `data` so that a reader sees the old or the new file,
 // never a mix. Creates missing parent folders. False (logged) on failure.
 bool WriteFileAtomic(const std::string& path, const std::string& data);
+// Moves a damaged file (or whatever is in its place, a folder even) out of
+// the way: to "<path>.damaged", or "<path>.damaged-N" when that is taken, and
+// returns the new name. When nothing can be moved, removes it and returns "".
+std::string SetAside(const std::string& path);
+// Flushes the folder holding `path` to disk, so that a rename into it
+// outlives a power cut (best effort: nothing happens when it can't be opened).
+void SyncFolderOf(const std::string& path);
 bool FileExists(const std::string& path);
 bool MakeDirectories(const std::string& path);
 

@@ -83,7 +83,10 @@ struct HttpTransfer::Native {
     file = nullptr;
     if (keep && !ok && error) *error = "couldn't write " + destination + ": " + std::strerror(err);
     if (keep && ok) {
-      if (std::rename(tempPath.c_str(), destination.c_str()) == 0) return;
+      if (std::rename(tempPath.c_str(), destination.c_str()) == 0) {
+        SyncFolderOf(destination);
+        return;
+      }
       if (error) *error = "couldn't replace " + destination + ": " + std::strerror(errno);
     }
     std::remove(tempPath.c_str());

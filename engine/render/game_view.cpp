@@ -5,6 +5,17 @@
 
 namespace engine {
 
+glm::ivec2 ClampPlayArea(glm::ivec2 screen, float minRatio, float maxRatio) {
+  if (screen.x <= 0 || screen.y <= 0 || !(minRatio > 0) || !(maxRatio >= minRatio)) return {0, 0};
+  // Bars only where they are a pixel or more: a 1024x768 screen is played
+  // whole although 4/3 is not exact in floating point.
+  const double w = screen.x, h = screen.y;
+  if (const int narrower = int(std::lround(h * maxRatio)); narrower < screen.x)
+    return {std::max(1, narrower), screen.y};
+  if (const int lower = int(std::lround(w / minRatio)); lower < screen.y) return {screen.x, std::max(1, lower)};
+  return screen;
+}
+
 GameView FitGameView(glm::ivec2 output, glm::ivec2 game) {
   if (output.x <= 0 || output.y <= 0 || game.x <= 0 || game.y <= 0) return {};
   GameView v;

@@ -1,15 +1,27 @@
 #pragma once
 // Where the game's picture sits in a window, and where a point of the window
-// lands in the game. The game draws at its own size (1920x1080) and a window
-// of any size shows it scaled, whole and centred: a window of another shape
-// gets bars above and below (letterbox) or left and right (pillarbox).
+// lands in the game. The game is played on an area of the screen whose shape
+// stays between 4:3 and 21:9 (ClampPlayArea); a screen of another shape shows
+// it whole and centred, with bars above and below (letterbox: narrower than
+// 4:3, portrait included) or left and right (pillarbox: wider than 21:9).
 //
-//   GameView view = FitGameView(outputPixels, {1920, 1080});
-//   GamePoint p = WindowToGame(mouse + 0.5f, windowSize, outputPixels, view, {1920, 1080});
+//   glm::ivec2 game = ClampPlayArea(outputPixels);
+//   GameView view = FitGameView(outputPixels, game);
+//   GamePoint p = WindowToGame(mouse + 0.5f, windowSize, outputPixels, view, game);
 //   if (p.inside) pointer.Press(p.at);
 #include <glm/glm.hpp>
 
 namespace engine {
+
+// The narrowest and the widest shape (width / height) the game is laid out at.
+inline constexpr float kMinPlayRatio = 4.f / 3.f;
+inline constexpr float kMaxPlayRatio = 21.f / 9.f;
+
+// The play area's size on a screen of `screen` pixels: the whole screen when
+// its shape lies within [minRatio, maxRatio]; else the full height at
+// maxRatio (too wide) or the full width at minRatio (too narrow). Empty for
+// an empty screen or ratios that are not positive and ordered.
+glm::ivec2 ClampPlayArea(glm::ivec2 screen, float minRatio = kMinPlayRatio, float maxRatio = kMaxPlayRatio);
 
 // The drawn area in output pixels, origin top-left.
 struct GameView {

@@ -253,7 +253,6 @@ Renderer* Renderer::Device() {
 }
 
 void Renderer::SetLogicalSize(int width, int height) {
-  if (surface_) return;
   logicalWidth_ = std::max(0, width);
   logicalHeight_ = std::max(0, height);
   if (logicalWidth_ == 0 || logicalHeight_ == 0) logicalWidth_ = logicalHeight_ = 0;
@@ -268,7 +267,7 @@ glm::ivec2 Renderer::outputSize() const {
 
 GameView Renderer::gameView() const {
   const glm::ivec2 out = outputSize();
-  if (surface_ || logicalWidth_ <= 0) return {0, 0, out.x, out.y};
+  if (logicalWidth_ <= 0) return {0, 0, out.x, out.y};
   return FitGameView(out, {logicalWidth_, logicalHeight_});
 }
 
@@ -277,7 +276,7 @@ GameView Renderer::gameView() const {
 // The viewport is set in output pixels (at scale 1), then the scale makes
 // the game's pixels fill it.
 void Renderer::ApplyGameView() {
-  if (surface_ || logicalWidth_ <= 0) return;
+  if (logicalWidth_ <= 0) return;
   const GameView v = gameView();
   if (v.w <= 0 || v.h <= 0) return;
   SDL_RenderSetScale(renderer_, 1.f, 1.f);
@@ -597,18 +596,11 @@ void Renderer::DrawFrame() {
   view.camera = Camera::Main();
   if (view.camera) view.worldToPixels = WorldToPixels(*view.camera, w, h);
   const glm::vec4 background = view.camera ? view.camera->background : fallbackBackground;
-  if (window_ && logicalWidth_ > 0) {
-    // Black bars around the game; the game's area gets its background.
-    BindTarget(nullptr);
-    ApplyGameView();
-    Clear({0, 0, 0, 1});
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, ToByte(background.r), ToByte(background.g), ToByte(background.b),
-                           ToByte(background.a));
-    SDL_RenderFillRect(renderer_, nullptr);  // the whole viewport
-  } else {
-    Clear(background);
-  }
+  // The bars around the game, if any, take the scene's background too.
+  BindTarget(nullptr);
+  ResetView();
+  Clear(background);
+  ApplyGameView();
 
   DrawList& list = state_->frameList;
   list.Clear();
@@ -635,10 +627,13 @@ void Renderer::Present() {
   // SDL maps the coordinates of finger events against the renderer's
   // viewport as they arrive; between frames it covers the whole window, so
   // they arrive in window terms like the mouse's (the next frame sets it again).
-  if (logicalWidth_ > 0) {
-    SDL_RenderSetScale(renderer_, 1.f, 1.f);
-    SDL_RenderSetViewport(renderer_, nullptr);
-  }
+  ResetView();
+}
+
+void Renderer::ResetView() {
+  if (logicalWidth_ <= 0) return;
+  SDL_RenderSetScale(renderer_, 1.f, 1.f);
+  SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 PixelBuffer Renderer::ReadPixels() const {
@@ -654,8 +649,22 @@ PixelBuffer Renderer::ReadPixels() const {
   return out;
 }
 
+PixelBuffer Renderer::ReadScreen() const {
+  auto* self = const_cast<Renderer*>(this);
+  RenderTarget* previous = state_->bound;
+  self->BindTarget(nullptr);
+  self->ResetView();
+  const glm::ivec2 size = outputSize();
+  PixelBuffer out(size.x, size.y);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), out.pitchBytes()) != 0)
+    Log::Error(std::string("Renderer: read-back failed: ") + SDL_GetError());
+  self->ApplyGameView();
+  self->BindTarget(previous);
+  return out;
+}
+
 bool Renderer::SaveScreenshot(const std::string& path) const {
-  PixelBuffer px = ReadPixels();
+  PixelBuffer px = ReadScreen();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), px.width(), px.height(), 32, px.pitchBytes(),
                                                       SDL_PIXELFORMAT_RGBA32);
   if (!s) {

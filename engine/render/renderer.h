@@ -3,7 +3,8 @@
 // on an SDL_Surface, for headless runs and tests). Both run the same drawing
 // code, so a headless screenshot shows exactly what a window would.
 //
-// A frame: clear to the background (the main camera's, else black), then ask
+// A frame: clear to the background (the main camera's, else black; bars
+// around a logical size included), then ask
 // every render layer, in ascending `renderOrder()` (ties: registration order),
 // to fill the frame's draw list, then execute the list. The renderer owns one
 // built-in layer that draws world graphics (`Graphic::worldSpace()`) through
@@ -80,16 +81,18 @@ class Renderer {
   static Renderer* Device();
 
   bool offscreen() const { return surface_ != nullptr; }
-  // Output size in pixels (the window's drawable size, or the surface's).
+  // The game's size in pixels: the logical size when one is set, else the
+  // output's (the window's drawable size, or the surface's).
   int width() const;
   int height() const;
   glm::ivec2 size() const { return {width(), height()}; }
   // Off-screen only: a new surface of that size (contents cleared).
   bool Resize(int width, int height);
-  // Windows: the game draws at this size, scaled whole into the middle of
-  // the window (a 1920x1080 screen in a smaller or other-shaped window), with
-  // black bars where the shapes differ. 0x0 turns it off. Window events keep
-  // their window coordinates: WindowToGame (game_view.h) maps them.
+  // The game draws at this size, scaled whole into the middle of the output
+  // (the play area of a screen of another shape, or a fixed game size in a
+  // smaller window), with bars in the scene's background colour where the
+  // shapes differ. 0x0 turns it off. Window events keep their window
+  // coordinates: WindowToGame (game_view.h) maps them.
   void SetLogicalSize(int width, int height);
   // The drawable's size in pixels (a window's, or the surface's).
   glm::ivec2 outputSize() const;
@@ -127,7 +130,9 @@ class Renderer {
   // game's area as the output shows it (a scaled window gives a picture of
   // the window's size, without the bars).
   PixelBuffer ReadPixels() const;
-  // Writes ReadPixels() as a PNG; false (logged) on failure.
+  // The whole output as it is shown, bars included.
+  PixelBuffer ReadScreen() const;
+  // Writes ReadScreen() as a PNG (what the screen shows); false (logged) on failure.
   bool SaveScreenshot(const std::string& path) const;
 
   // Renderer code: textures with a GPU side here (detached when it goes).
@@ -140,8 +145,10 @@ class Renderer {
   struct State;  // drawing internals, in renderer.cpp
   Renderer();
   friend struct RendererAccess;
-  // Windows with a logical size: points the screen's drawing at gameView().
+  // With a logical size: points the screen's drawing at gameView().
   void ApplyGameView();
+  // With a logical size: the screen's drawing covers the whole output again.
+  void ResetView();
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Window* window_ = nullptr;

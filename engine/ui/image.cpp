@@ -83,9 +83,18 @@ void Image::Populate(DrawList& list) {
   std::shared_ptr<Texture> tex;
   glm::vec2 uvMin(0), uvMax(1);
   if (sprite) {
-    tex = sprite->TextureFor(r.size * PixelScaleOf(list.matrix()));
-    uvMin = sprite->uvMin;
-    uvMax = sprite->uvMax;
+    // The size the whole picture is drawn at: the rectangle's, or more where
+    // a covering picture overflows it.
+    glm::vec2 whole = r.size, shown(1);
+    if (coverAspect && !preserveAspect && kind == ImageKind::Simple && sprite->size.x > 0 && sprite->size.y > 0) {
+      const float scale = std::max(r.size.x / sprite->size.x, r.size.y / sprite->size.y);
+      whole = sprite->size * scale;
+      shown = glm::min(glm::vec2(1), r.size / whole);
+    }
+    tex = sprite->TextureFor(whole * PixelScaleOf(list.matrix()));
+    const glm::vec2 span = sprite->uvMax - sprite->uvMin, cut = span * (1.f - shown) * 0.5f;
+    uvMin = sprite->uvMin + cut;
+    uvMax = sprite->uvMax - cut;
   }
   if (kind == ImageKind::Simple || fillAmount >= 1.f) {
     list.AddRect(tex, r.min, r.size, color_, uvMin, uvMax, blend);

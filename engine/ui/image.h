@@ -31,6 +31,11 @@ class Image : public Named<Image, Graphic> {
   bool fillClockwise = true;  // radial sweeps
   // Shrinks the drawn picture inside the rectangle to keep the sprite's aspect.
   bool preserveAspect = false;
+  // Fills the whole rectangle with the picture at the sprite's aspect, scaled
+  // to cover it, and cuts what lies beyond the rectangle off both sides
+  // equally (a backdrop drawn wider than any screen shows its middle).
+  // Simple images only; preserveAspect wins when both are set.
+  bool coverAspect = false;
 
   // Makes the rectangle the sprite's authored size (anchors collapse to the
   // anchor minimum so the size is absolute). Nothing without a sprite.

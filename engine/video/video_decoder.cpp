@@ -12,6 +12,19 @@ extern "C" {
 }
 
 namespace engine {
+namespace {
+
+// FFmpeg's own decoding threads hand frames to each other through atomics
+// built without ThreadSanitizer, which it would report as races; under it the
+// decoder decodes on the calling thread alone, so every report is about our
+// own hand-over between the player and its worker.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kDecodeThreads = 1;
+#else
+constexpr int kDecodeThreads = 2;
+#endif
+
+}  // namespace
 
 struct VideoDecoder::Impl {
   AVFormatContext* format = nullptr;
@@ -108,7 +121,7 @@ bool VideoDecoder::Open(const std::string& path, std::string* error) {
   if (!codec) return fail("no decoder for " + path);
   impl_->video = avcodec_alloc_context3(codec);
   avcodec_parameters_to_context(impl_->video, s->codecpar);
-  impl_->video->thread_count = 2;
+  impl_->video->thread_count = kDecodeThreads;
   if (avcodec_open2(impl_->video, codec, nullptr) < 0) return fail("cannot decode " + path);
   impl_->frame = av_frame_alloc();
   impl_->packet = av_packet_alloc();

@@ -10,7 +10,10 @@ namespace engine {
 
 // One decoding thread per prepared player. It opens the file, then decodes
 // the picture for the latest requested time. The main thread only posts
-// requests and picks up results under the lock.
+// requests and picks up results under `mutex`; the decoder belongs to the
+// thread, and the main thread uses it only under `decodeMutex` once the
+// file is open. The player owns the worker: destroying it asks the thread
+// to quit and waits for it, so nothing is freed under a running decode.
 struct VideoPlayer::Worker {
   std::mutex mutex;
   std::condition_variable wake;
@@ -47,6 +50,11 @@ struct VideoPlayer::Worker {
     {
       std::lock_guard d(decodeMutex);
       ok = decoder.Open(path, &why);
+    }
+    {
+      // A player destroyed while the file opened wants no sound track decoded.
+      std::lock_guard l(mutex);
+      if (quit) return;
     }
     // The sound track in the mixer's format, by the loader every clip uses.
     SoundClipPtr track;

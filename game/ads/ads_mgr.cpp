@@ -226,14 +226,14 @@ void AdsMgr::ShowInterstitialAd() {
   interstitialAd->Show();
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->PauseBGM();
-    audio->effectVolume = 0;
+    audio->SetEffectVolume(0);
   }
 }
 
 void AdsMgr::ResumeAfterInterstitial() {
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->ResumeBGM();
-    audio->effectVolume = 1;
+    audio->SetEffectVolume(1);
   }
 }
 
@@ -419,6 +419,14 @@ void AdsMgr::ShowAppOpenAd() {
 
 void AdsMgr::OnAppStateChanged(bool foreground) {
   if (foreground) ShowAppOpenAd();
+}
+
+void AdsMgr::OnAppPause(bool paused) {
+  if (away_.Paused(paused) && !away_.away()) OnAppStateChanged(true);
+}
+
+void AdsMgr::OnAppFocus(bool focused) {
+  if (away_.Focused(focused) && !away_.away()) OnAppStateChanged(true);
 }
 
 void AdsMgr::AdsSetting() {

@@ -27,6 +27,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/base/app_away.h"
 #include "game/base/singleton.h"
 
 namespace engine {
@@ -152,6 +153,10 @@ class AdsMgr : public Singleton<AdsMgr> {
   void ShowAppOpenAd();
   // The application came back to the foreground: shows the app-open ad if any.
   void OnAppStateChanged(bool foreground);
+  // The runtime's pause and focus notifications: coming back from either
+  // (minimised, or another window in front) is the foreground change above.
+  void OnAppPause(bool paused) override;
+  void OnAppFocus(bool focused) override;
 
   // Writes the ad network's state to the log (the ads inspector).
   void AdsSetting();
@@ -169,6 +174,7 @@ class AdsMgr : public Singleton<AdsMgr> {
 
   // Counts interstitial loads; only the answer to the latest one counts.
   uint64_t interstitialGeneration_ = 0;
+  AppAway away_;
 };
 
 }  // namespace game

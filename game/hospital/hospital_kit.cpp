@@ -1,5 +1,6 @@
 #include "game/hospital/hospital_kit.h"
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 
 namespace game {
@@ -27,7 +28,10 @@ void HospitalKit::SelectPeople(const std::string& room, const std::string& patie
 
 void HospitalKit::MoveToMoreApps() {
   engine::Log::Info("MoveToMoreApps ");
-  if (Installed().moveToMoreApps) Installed().moveToMoreApps();
+  if (Installed().moveToMoreApps)
+    Installed().moveToMoreApps();
+  else
+    engine::Application::OpenLink(kMoreAppsLink);
 }
 
 }  // namespace game

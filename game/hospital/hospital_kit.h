@@ -6,6 +6,8 @@
 // build yet. Until they are, every call writes an info line to the log
 // ("Analytics event: select_animal") and goes to the handlers installed with
 // SetHandlers, so the kit can take the calls over without the pages changing.
+// The more-apps page needs no kit: without a handler it opens the store page
+// of the maker's apps (kMoreAppsLink) through the application's link list.
 #include <functional>
 #include <string>
 
@@ -24,11 +26,16 @@ class HospitalKit {
   // Replaces the handlers (empty members: only the log line).
   static void SetHandlers(Handlers handlers);
 
+  // The store page listing the maker's apps.
+  static constexpr const char* kMoreAppsLink = "https://www.example.org/kytheon/apps";
+
   static void LogPlainEvent(const std::string& name);
   // An analytics event with its parameters written out ("testKid_skip",
   // "jumpPatientVideo hospitalName=... patientName=..."): a log line for now.
   static void LogEventLine(const std::string& event);
   static void SelectPeople(const std::string& room, const std::string& patient, int count);
+  // Logs "MoveToMoreApps " and opens the more-apps page: the installed
+  // handler, else kMoreAppsLink through engine::Application::OpenLink.
   static void MoveToMoreApps();
   // The analytics name of a patient key (the kit maps a few keys; the
   // patients of these rooms are reported by their own key).

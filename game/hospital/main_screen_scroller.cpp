@@ -38,7 +38,10 @@ void MainScreenScroller::OnFrame(float) {
   engine::Runtime* rt = engine::Runtime::Current();
   if (!rt) return;
   const engine::Pointer& pointer = rt->pointer();
-  if (pointer.releasedThisFrame()) {
+  const glm::ivec2 screen{rt->screenWidth(), rt->screenHeight()};
+  const bool resized = laidOutFor_ != glm::ivec2(0) && screen != laidOutFor_ && !pointer.held();
+  laidOutFor_ = screen;
+  if (pointer.releasedThisFrame() || resized) {
     Snap();
     Layout();
   } else if (pointer.held()) {

@@ -55,6 +55,8 @@ class MainScreenScroller : public engine::Named<MainScreenScroller> {
   engine::Routine FirstLayout();
   // x of a world point in the root canvas's units.
   float CanvasX(const engine::SceneObject& object) const;
+  // The screen the buttons were last laid out for (a resized window lays them out again).
+  glm::ivec2 laidOutFor_{0};
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 // The answer arrives exactly once per Show: true for the right sum, false
 // for a wrong one or for closing. The gate is an object of its own page
 // asset, hidden until shown; its backdrop takes every touch meanwhile.
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -47,6 +48,10 @@ class ParentalGate : public engine::Named<ParentalGate> {
   int first() const { return first_; }
   int second() const { return second_; }
   const std::string& typed() const { return typed_; }
+
+  // Makes the questions from now on a fixed series (the same seed asks the
+  // same questions in the same order), for scripted runs.
+  void SeedQuestions(uint32_t seed) { rng_.seed(seed); }
 
   // The keypad and the close button, as their clicks call them.
   void TypeDigit(int digit);

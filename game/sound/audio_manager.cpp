@@ -101,6 +101,11 @@ engine::SoundSource* AudioManager::TakeEffectSource(float volume) {
   return s;
 }
 
+void AudioManager::SetEffectVolume(float volume) {
+  effectVolume = volume;
+  ApplyEffectVolume();
+}
+
 void AudioManager::ApplyEffectVolume() {
   appliedEffectVolume_ = effectVolume;
   for (const engine::Ref<engine::SoundSource>& ref : effectSources)

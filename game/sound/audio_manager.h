@@ -151,6 +151,10 @@ class AudioManager : public Singleton<AudioManager> {
   bool singleEffectBusy() const { return singleEffectRoutine_.running(); }
   // True while the app is paused or out of focus.
   bool held() const { return away_.away(); }
+  // Sets `effectVolume` and makes it every effect source's gain at once, so a
+  // sound already playing falls silent the moment a full-screen ad covers the
+  // game (a plain write of the field is applied on the next frame).
+  void SetEffectVolume(float volume);
 
   void OnWake() override;
   void OnFrame(float dt) override;

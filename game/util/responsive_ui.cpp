@@ -19,7 +19,14 @@ void ResponsiveUIBehaviour::Handle() {
   OnResolutionChanged();
 }
 
+void ResponsiveUIBehaviour::OnFrame(float) {
+  engine::Runtime* rt = engine::Runtime::Current();
+  if (rt && glm::vec2(float(rt->screenWidth()), float(rt->screenHeight())) != preScreenSize) Handle();
+}
+
 void AspectRatioClamper::OnResolutionChanged() {
+  // The parent's size at the screen of now, not of the last late frame.
+  if (engine::Canvas* canvas = engine::Canvas::Of(object())) canvas->rootCanvas()->Refresh();
   engine::UiRect& r = rect();
   r.SetAnchors({0, 0}, {1, 1});
   r.SetPivot({0.5f, 0.5f});
@@ -61,8 +68,10 @@ void CameraCanvasSync::OnResolutionChanged() {
   float size = m_targetCanvas->rect().rect().size.y * 0.5f / engine::kCanvasUnitsPerWorldUnit;
   if (ClampRatioMode) {
     float r = ScreenRatio();
-    if (r > MaxRatio) size *= (r / MaxRatio - 1) * 0.5f + 1;
-    else if (r < MinRatio) size /= (r / MinRatio - 1) * 0.5f + 1;
+    if (r > MaxRatio)
+      size *= (r / MaxRatio - 1) * 0.5f + 1;
+    else if (r < MinRatio)
+      size /= (r / MinRatio - 1) * 0.5f + 1;
   }
   cam->orthographicSize = size;
 }

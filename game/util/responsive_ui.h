@@ -1,6 +1,7 @@
 #pragma once
 // Layout components that adapt the screen to unusual aspect ratios. Each runs
-// its resolution handler once when it wakes and once when it starts.
+// its resolution handler once when it wakes and once when it starts, and
+// again in any frame that finds the screen's size changed (a resized window).
 #include <glm/glm.hpp>
 
 #include "engine/core/camera.h"
@@ -16,6 +17,7 @@ class ResponsiveUIBehaviour : public engine::Named<ResponsiveUIBehaviour> {
   virtual void OnResolutionChanged() {}
   void OnWake() override { Handle(); }
   void OnStart() override { Handle(); }
+  void OnFrame(float) override;
 
  protected:
   // Screen width / height as the game sees it.

@@ -69,12 +69,43 @@ TEST(OptionsTest, RejectsMalformedInput) {
       {"--server"},
       {"--server", "ftp://127.0.0.1"},
       {"--server", "http://user:pw@127.0.0.1"},
+      {"--monkey"},
+      {"--monkey", ""},
+      {"--monkey", "-1"},
+      {"--monkey", "x7"},
+      {"--monkey", "7:"},
+      {"--monkey", "7:0"},
+      {"--monkey", "7:86401"},
+      {"--monkey", "7:1.5"},
+      {"--monkey", ":30"},
+      {"--monkey", "18446744073709551616"},
+      {"--monkey", "7", "--autoplay"},
+      {"--monkey=7", "--demo", "kit"},
   };
   for (const auto& args : bad) {
     auto r = ParseOptions(args);
     EXPECT_FALSE(r.options) << args[0];
     EXPECT_FALSE(r.error.empty()) << args[0];
   }
+}
+
+TEST(OptionsTest, ReadsTheMonkeysSeedAndTime) {
+  const struct {
+    std::vector<std::string> args;
+    uint64_t seed;
+    int seconds;
+  } cases[] = {{{"--monkey", "7"}, 7, 60},
+               {{"--monkey=7:120"}, 7, 120},
+               {{"--monkey", "0:1"}, 0, 1},
+               {{"--monkey", "18446744073709551615:86400"}, 18446744073709551615ull, 86400}};
+  for (const auto& c : cases) {
+    auto r = ParseOptions(c.args);
+    ASSERT_TRUE(r.options) << c.args[0] << ": " << r.error;
+    EXPECT_TRUE(r.options->monkey);
+    EXPECT_EQ(r.options->monkeySeed, c.seed) << c.args[0];
+    EXPECT_EQ(r.options->monkeySeconds, c.seconds) << c.args[0];
+  }
+  EXPECT_FALSE(ParseOptions({}).options->monkey);
 }
 
 TEST(OptionsTest, ReadsTheServerBase) {

@@ -16,20 +16,9 @@
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/ui/game_mgr.h"
 #include "tests/scenario/scenario_fixture.h"
+#include "tests/support/bus_recorder.h"
 
 namespace scenario_test {
-
-// Counts bus events without arguments.
-class EventCounter : public engine::Named<EventCounter> {
- public:
-  // Once per name: listening again changes nothing.
-  void Listen(const std::string& name) {
-    if (!heard.insert(name).second) return;
-    game::Msg::Add(name, game::Callback<>([this, name] { ++counts[name]; }), this);
-  }
-  std::map<std::string, int> counts;
-  std::set<std::string> heard;
-};
 
 namespace {
 
@@ -142,9 +131,7 @@ class AutoPlayTest : public GameScenario {
  protected:
   void SetUp() override {
     StartGame("en");
-    engine::SceneObject* o = engine::SceneObject::Create("EventCounter");
-    o->KeepAcrossLoads();
-    events = o->Add<EventCounter>();
+    events = test_support::BusRecorder::Create();
     for (const char* e : {"FinishStep",
                           "AddGarbage",
                           "ShowBubble",
@@ -183,7 +170,7 @@ class AutoPlayTest : public GameScenario {
     player = game::autoplay::AutoPlayer::Start(settings);
     return StepUntil([&] { return player && player->done(); }, seconds);
   }
-  int Count(const std::string& event) { return events->counts[event]; }
+  int Count(const std::string& event) { return events->Count(event); }
   int Voiced(const std::string& clip) const {
     std::vector<std::string> names = sounds.names();
     return int(std::count(names.begin(), names.end(), clip));
@@ -205,7 +192,7 @@ class AutoPlayTest : public GameScenario {
   }
 
   engine::SoundStartRecorder sounds;
-  EventCounter* events = nullptr;
+  test_support::BusRecorder* events = nullptr;
   std::vector<std::string> lines;
   engine::Ref<game::autoplay::AutoPlayer> player;
 };

@@ -102,23 +102,27 @@ TEST_F(RoomVisitsTest, EveryAnimalIsTreatedAndTheEmptyRoomLeadsHome) {
     const std::string patient = data->currentRoomPatientDataList->front();
     Wait(1.0);
     PickPatient(patient);
-    ASSERT_TRUE(StepUntil([&] { return data->currentPatientName == patient && game::GameMgr::Instance()->index >= 2; },
-                          10))
+    ASSERT_TRUE(
+        StepUntil([&] { return data->currentPatientName == patient && game::GameMgr::Instance()->index >= 2; }, 10))
         << patient << " is picked and the book has shown";
 
     // The video, skipped; the house ad, closed.
-    ASSERT_TRUE(StepUntil([&] {
-      auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
-      return video && video->videoPlayer->isPlaying();
-    }, 8));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
+          return video && video->videoPlayer->isPlaying();
+        },
+        8));
     Tap(PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage)->skipBtnObj.get());
     ASSERT_TRUE(CloseInterstitial());
 
     // Every tool in turn; a tray item where the step offers a choice.
-    ASSERT_TRUE(StepUntil([&] {
-      auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
-      return room && room->object()->activeInHierarchy() && room->ToolOfStep(1);
-    }, 10));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
+          return room && room->object()->activeInHierarchy() && room->ToolOfStep(1);
+        },
+        10));
     auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
     const auto& steps = data->currentPatientData->therapeuticStepList;
     for (int step = 1; step <= int(steps.size()); ++step) {
@@ -142,9 +146,8 @@ TEST_F(RoomVisitsTest, EveryAnimalIsTreatedAndTheEmptyRoomLeadsHome) {
       EXPECT_EQ(std::count(waiting.begin(), waiting.end(), patient), 0) << patient << " went home";
     }
   }
-  ASSERT_TRUE(StepUntil([&] { return Shown("MainPage") && game::UIMgr::Instance()->currentPage ==
-                                                              game::UIInfo::MainPage; },
-                        10))
+  ASSERT_TRUE(StepUntil(
+      [&] { return Shown("MainPage") && game::UIMgr::Instance()->currentPage == game::UIInfo::MainPage; }, 10))
       << "the empty room sends the child back to the main page";
   EXPECT_TRUE(data->currentConsultationRoomName.empty());
 }

@@ -15,6 +15,9 @@
 #include "engine/core/runtime.h"
 #include "game/base/singleton.h"
 #include "game/ui/ui_mgr.h"
+#include "tests/support/files.h"
+#include "tests/support/finger.h"
+#include "tests/support/frames.h"
 
 namespace scenario_test {
 
@@ -30,30 +33,30 @@ class GameScenario : public ::testing::Test {
     o.lang = lang;
     host_ = std::make_unique<app::GameHost>(o);
     ASSERT_TRUE(host_->ok());
+    frames_ = std::make_unique<test_support::FrameDriver>(host_->runtime());
+    if (pace_) frames_->SetPace(pace_);
+    // Videos open on a worker thread: each frame gives it a moment.
+    frames_->SetAfterFrame([] { std::this_thread::sleep_for(std::chrono::microseconds(300)); });
+    finger_ = std::make_unique<test_support::Finger>(*frames_);
+  }
+  // Frame times for the games started from now on (1/60 s when unset).
+  void SetPace(std::function<float()> pace) {
+    pace_ = std::move(pace);
+    if (frames_) frames_->SetPace(pace_);
   }
   void TearDown() override {
+    finger_.reset();
+    frames_.reset();
     host_.reset();
-    std::filesystem::remove_all(root());
     engine::Log::SetEcho(true);
   }
-  // A fresh folder for this test's files.
-  std::filesystem::path root() const {
-    return std::filesystem::temp_directory_path() /
-           ("scenario-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
+  // A fresh folder for this test's files, removed with the test (a
+  // parameterised test's name has a slash: the folder is made, not named).
+  const std::filesystem::path& root() const { return folder_.path(); }
 
-  // Steps frames until `done` holds; false after `seconds` of game time.
-  // Videos open on a worker thread, so each frame also gives it a moment.
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < int(seconds * 60); ++i) {
-      if (done()) return true;
-      host_->Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
-  }
-  void Wait(float seconds) { StepUntil([] { return false; }, seconds); }
+  // Steps frames until `done` holds; false after `seconds`.
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return frames_->Until(done, seconds); }
+  void Wait(float seconds) { frames_->Seconds(seconds); }
 
   // An object by name, or "Name/child/path" below the first object of that name.
   engine::SceneObject* Find(const std::string& nameOrPath) {
@@ -66,15 +69,10 @@ class GameScenario : public ::testing::Test {
     engine::SceneObject* o = Find(name);
     return o && o->activeInHierarchy();
   }
-  // A finger tap on the centre of an object.
+  // A finger tap where an object is drawn.
   void Tap(engine::SceneObject* o) {
     ASSERT_NE(o, nullptr) << "nothing to tap";
-    glm::vec2 at = app::GameHost::ScreenPointOf(*o);
-    host_->runtime().pointer().Press(at);
-    host_->Step();
-    host_->Step();
-    host_->runtime().pointer().Release(at);
-    host_->Step();
+    finger_->Tap(o);
   }
   void Tap(const std::string& name) {
     engine::SceneObject* o = Find(name);
@@ -97,6 +95,12 @@ class GameScenario : public ::testing::Test {
   }
 
   std::unique_ptr<app::GameHost> host_;
+  std::unique_ptr<test_support::FrameDriver> frames_;
+  std::unique_ptr<test_support::Finger> finger_;
+  std::function<float()> pace_;
+
+ private:
+  test_support::TempFolder folder_{"scenario"};
 };
 
 }  // namespace scenario_test

@@ -39,10 +39,13 @@ TEST_F(VisitTest, AChildPicksTheAnimalHospitalAndHippo) {
       << "after the sad face the patient video page opens";
 
   // Hippo's video plays; the child skips it.
-  ASSERT_TRUE(StepUntil([&] {
-    auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
-    return video && video->skipBtnObj && video->skipBtnObj->activeInHierarchy() && video->videoPlayer->isPlaying();
-  }, 8)) << "the patient video plays";
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
+        return video && video->skipBtnObj && video->skipBtnObj->activeInHierarchy() && video->videoPlayer->isPlaying();
+      },
+      8))
+      << "the patient video plays";
   auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
   Tap(video->skipBtnObj.get());
 
@@ -51,10 +54,12 @@ TEST_F(VisitTest, AChildPicksTheAnimalHospitalAndHippo) {
   EXPECT_GE(game::AdsMgr::Instance()->interstitialShowRequests, 1);
 
   // The treatment room with hippo's toolbox: the first tool is the one to take.
-  ASSERT_TRUE(StepUntil([&] {
-    auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
-    return room && room->object()->activeInHierarchy() && room->ToolOfStep(1);
-  }, 10));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
+        return room && room->object()->activeInHierarchy() && room->ToolOfStep(1);
+      },
+      10));
   auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
   EXPECT_EQ(game::GameMgr::Instance()->index, 3);
   const auto& steps = game::HospitalDataMgr::Instance()->GetNpcData("hippo")->therapeuticStepList;
@@ -63,13 +68,11 @@ TEST_F(VisitTest, AChildPicksTheAnimalHospitalAndHippo) {
   EXPECT_EQ(first->therapeuticToolName, steps.front().therapeuticToolName);
   ASSERT_TRUE(StepUntil([&] { return first->tool_glow && first->tool_glow->object()->activeInHierarchy(); }, 5))
       << "the first tool glows";
-  if (steps.size() > 1) {
-    game::TherapeuticTool* second = room->ToolOfStep(2);
-    ASSERT_NE(second, nullptr);
-    EXPECT_FALSE(second->tool_glow && second->tool_glow->object()->activeInHierarchy() &&
-                 second->tool_glow->enabled())
-        << "only the tool to take glows";
-  }
+  ASSERT_GT(steps.size(), 1u) << "hippo has a second tool to leave dark";
+  game::TherapeuticTool* second = room->ToolOfStep(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->tool_glow && second->tool_glow->object()->activeInHierarchy() && second->tool_glow->enabled())
+      << "only the tool to take glows";
 }
 
 }  // namespace

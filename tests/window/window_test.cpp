@@ -94,13 +94,16 @@ TEST_F(WindowTest, AfterAResizeBarsTouchNothingAndClicksStillLand) {
   ASSERT_FALSE(window.empty()) << game().log();
   ASSERT_GE(game().WaitForLine("Audio/BGM/main bgm", 60), 0) << game().log();
 
-  // A taller shape: the game is letterboxed between bars above and below.
+  // A taller shape than 4:3: the game lays itself out again at 4:3 and is
+  // letterboxed between 25-pixel bars above and below.
   x->Xdo("windowsize " + window + " 1000 800");
-  ASSERT_GE(game().WaitForLine("Window is now 1000x800", 30), 0) << game().log();
+  ASSERT_GE(game().WaitForLine("Window is now 1000x800, the game laid out at 1000x750 and drawn at 0,25", 30), 0)
+      << game().log();
   const glm::ivec2 size = WindowSize(*x, window);
   ASSERT_EQ(size, glm::ivec2(1000, 800));
+  // The animal hospital stays in the middle of the page, whatever its shape.
   const glm::vec2 hospital = WindowPointOf(layout.animalHospital, size);
-  Click(window, {hospital.x, 40});  // in the bar above the game
+  Click(window, {hospital.x, 12});  // in the bar above the game
   EXPECT_LT(game().WaitForLine(kHospitalPicked, 3), 0) << "a click in a bar touches nothing";
   EXPECT_TRUE(ClickUntil(window, hospital, kHospitalPicked)) << game().log();
 }

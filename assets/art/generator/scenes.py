@@ -8,6 +8,12 @@ from common import (
 )
 
 SW, SH = 2560, 1440
+# Backdrops are drawn for the widest screen (21:9) and shown covering the
+# screen with their aspect kept: a narrower screen shows their middle. What
+# a 16:9 screen shows is the middle SW; BX is where it starts, and the room
+# keeps everything that matters within the middle 1920 (a 4:3 screen).
+BW = 3360
+BX = (BW - SW) // 2
 
 
 # ---------------------------------------------------------------- shared bits
@@ -98,21 +104,25 @@ def leaf(x, y, length, angle, color="#4fb05a", vein="#2f8a43"):
 def main_background():
     Style.sw = 8
     defs = [linear_gradient("sky", [(0, "#7fd0ff"), (1, "#dff6ff")])]
-    out = [rect(0, 0, SW, SH, 0, "url(#sky)", None)]
-    out += sun(230, 210, 110)
-    for x, y, s in ((700, 170, 130), (1500, 110, 100), (2150, 220, 150), (1080, 330, 80)):
+    out = [rect(0, 0, BW, SH, 0, "url(#sky)", None)]
+    # the sun stays clear of the top buttons on every screen, 4:3 included
+    out += sun(1150, 220, 110)
+    for x, y, s in ((330, 200, 120), (1620, 160, 120), (1900, 300, 80), (2300, 110, 100), (2680, 220, 150),
+                    (3120, 140, 110)):
         out += cloud(x, y, s)
-    # hills
-    out.append(path("M0 880C400 700 800 760 1200 860C1600 720 2100 700 2560 860L2560 1100L0 1100Z", "#9be27a", None))
-    out.append(path("M0 960C500 860 900 900 1400 980C1800 900 2200 880 2560 960L2560 1100L0 1100Z", "#7fd36a", None))
+    # hills, drawn across the whole width (no outline, so the stretch shows nothing)
+    out.append(group(
+        path("M0 880C400 700 800 760 1200 860C1600 720 2100 700 2560 860L2560 1100L0 1100Z", "#9be27a", None),
+        path("M0 960C500 860 900 900 1400 980C1800 900 2200 880 2560 960L2560 1100L0 1100Z", "#7fd36a", None),
+        transform=f"scale({BW / SW} 1)"))
     # town: houses along the street
     cols = [("#ffd6a5", "#ff7b7b"), ("#c9e7ff", "#6b9cff"), ("#fff1a8", "#ff9f43"), ("#e6d4ff", "#a879ff")]
-    xs = [60, 330, 1900, 2200]
+    xs = [60, 330, BX + 60, BX + 330, BX + 1900, BX + 2200, BW - 560, BW - 290]
     for i, x in enumerate(xs):
-        wall, roof = cols[i % len(cols)]
+        wall, roof = cols[(i + 2) % len(cols)]
         out += house(x, 1080, 220, 200 + (i % 2) * 40, wall, roof)
     # the hospital at the back
-    hx, hy = 560, 1080
+    hx, hy = BX + 560, 1080
     out.append(rect(hx, hy - 380, 420, 380, 16, WHITE))
     out.append(rect(hx + 120, hy - 470, 180, 100, 14, WHITE))
     out.append(cross(hx + 210, hy - 420, 70, "#ff5a6e", sw=6))
@@ -121,25 +131,26 @@ def main_background():
             out.append(rect(hx + 30 + c * 98, hy - 340 + r * 110, 70, 70, 10, "#bfe9ff"))
     out.append(rect(hx + 160, hy - 110, 100, 110, 12, "#7fc8ff"))
     out.append(line(hx + 210, hy - 110, hx + 210, hy, sw=6))
-    for x, s in ((1060, 150), (1560, 170), (1760, 130), (500, 120)):
+    for x, s in ((BX + 1060, 150), (BX + 1560, 170), (BX + 1760, 130), (BX + 500, 120), (250, 140), (BW - 80, 150)):
         out += tree(x, 1090, s)
     # sidewalk and road
-    out.append(rect(0, 1080, SW, 90, 0, "#f3dcc0", None))
-    out.append(line(0, 1080, SW, 1080, sw=8))
-    out.append(rect(0, 1170, SW, 270, 0, "#8f98a8", None))
-    out.append(line(0, 1170, SW, 1170, sw=8))
-    for x in range(60, SW, 320):
+    out.append(rect(0, 1080, BW, 90, 0, "#f3dcc0", None))
+    out.append(line(0, 1080, BW, 1080, sw=8))
+    out.append(rect(0, 1170, BW, 270, 0, "#8f98a8", None))
+    out.append(line(0, 1170, BW, 1170, sw=8))
+    for x in range(60, BW, 320):
         out.append(rect(x, 1290, 180, 26, 13, WHITE, None))
-    for x in range(0, SW, 160):
+    for x in range(0, BW, 160):
         out.append(line(x, 1090, x, 1160, stroke="#e0c29f", sw=5))
-    return svg(SW, SH, out, defs)
+    return svg(BW, SH, out, defs)
 
 
 def bottom_decor():
     Style.sw = 8
-    out = [path("M0 80Q160 20 320 70T640 60T960 70T1280 60T1600 70T1920 60T2240 70T2560 60L2560 220L0 220Z", "#7fd36a")]
+    wave = "".join(f"T{x} {70 if x // 320 % 2 else 60}" for x in range(640, BW + 1, 320))
+    out = [path(f"M0 80Q160 20 320 70{wave}L{BW} 220L0 220Z", "#7fd36a")]
     cols = ["#ff6f91", "#ffd84a", "#8fd8ff", "#c7a6f2", "#ff9f43"]
-    for i, x in enumerate(range(90, 2560, 230)):
+    for i, x in enumerate(range(90, BW, 230)):
         y = 110 + (i % 3) * 24
         c = cols[i % len(cols)]
         out.append(line(x, y, x, y + 60, stroke="#4fa845", sw=8))
@@ -147,7 +158,7 @@ def bottom_decor():
             a = math.radians(k * 72)
             out.append(circle(x + 20 * math.cos(a), y + 20 * math.sin(a), 16, c, sw=5))
         out.append(circle(x, y, 12, "#fff6a8", sw=5))
-    return svg(2560, 220, out)
+    return svg(BW, 220, out)
 
 
 def btn_base(w, h):
@@ -312,93 +323,103 @@ SEAT_Y = 1060
 def animal_room():
     Style.sw = 8
     defs = [linear_gradient("wall", [(0, "#8fd49a"), (1, "#c8efc0")])]
-    out = [rect(0, 0, SW, SH, 0, "url(#wall)", None)]
+    out = [rect(0, 0, BW, SH, 0, "url(#wall)", None)]
     # soft stripes of bamboo on the wall
-    for x in range(90, SW, 420):
+    for x in range(90, BW, 420):
         out.append(rect(x, 0, 46, 1130, 20, "#a9e0a2", None))
         for y in range(140, 1100, 260):
             out.append(line(x + 4, y, x + 42, y, stroke="#86c98a", sw=6))
+    # the room's furniture and pictures, placed on the 16:9 middle
+    room = []
     # window to the jungle
-    out.append(rect(980, 120, 600, 380, 60, "#bff0ff"))
-    out.append(path("M990 440C1100 360 1200 420 1280 360C1360 420 1460 360 1570 440L1570 490L990 490Z", "#6cc65a", None))
-    out.append(circle(1460, 220, 50, "#ffe066", None))
-    out.append(rect(980, 120, 600, 380, 60, None, sw=14))
-    out.append(line(1280, 120, 1280, 500, sw=12))
+    room.append(rect(980, 120, 600, 380, 60, "#bff0ff"))
+    room.append(path("M990 440C1100 360 1200 420 1280 360C1360 420 1460 360 1570 440L1570 490L990 490Z", "#6cc65a", None))
+    room.append(circle(1460, 220, 50, "#ffe066", None))
+    room.append(rect(980, 120, 600, 380, 60, None, sw=14))
+    room.append(line(1280, 120, 1280, 500, sw=12))
     # animal-face clock
-    out.append(circle(560, 280, 120, "#ffe8b0", sw=10))
+    room.append(circle(560, 280, 120, "#ffe8b0", sw=10))
     for side in (-1, 1):
-        out.append(circle(560 + side * 92, 180, 36, "#ffb35c", sw=8))
-    out.append(line(560, 280, 560, 200, sw=10))
-    out.append(line(560, 280, 620, 300, sw=10))
-    out.append(circle(560, 280, 12, OL, None))
+        room.append(circle(560 + side * 92, 180, 36, "#ffb35c", sw=8))
+    room.append(line(560, 280, 560, 200, sw=10))
+    room.append(line(560, 280, 620, 300, sw=10))
+    room.append(circle(560, 280, 12, OL, None))
     # tooth poster
-    out.append(rect(1860, 160, 300, 360, 24, "#fffbf0", sw=10))
-    out.append(path("M1960 260C1980 240 2000 250 2010 250C2020 250 2040 240 2060 260C2080 290 2068 330 2060 360C2052 400 2048 440 2034 440C2020 440 2020 400 2010 400C2000 400 2000 440 1986 440C1972 440 1968 400 1960 360C1952 330 1940 290 1960 260Z", WHITE, sw=8))
-    out.append(circle(1990, 310, 8, OL, None))
-    out.append(circle(2030, 310, 8, OL, None))
-    out.append(path("M1990 335q20 16 40 0", None, sw=6))
-    out.append(star(2110, 210, 24, "#ffd84a", sw=5))
+    room.append(rect(1860, 160, 300, 360, 24, "#fffbf0", sw=10))
+    room.append(path("M1960 260C1980 240 2000 250 2010 250C2020 250 2040 240 2060 260C2080 290 2068 330 2060 360C2052 400 2048 440 2034 440C2020 440 2020 400 2010 400C2000 400 2000 440 1986 440C1972 440 1968 400 1960 360C1952 330 1940 290 1960 260Z", WHITE, sw=8))
+    room.append(circle(1990, 310, 8, OL, None))
+    room.append(circle(2030, 310, 8, OL, None))
+    room.append(path("M1990 335q20 16 40 0", None, sw=6))
+    room.append(star(2110, 210, 24, "#ffd84a", sw=5))
+    out.append(group(room, transform=f"translate({BX} 0)"))
     # vines and big leaves from the top and corners
-    for x0, length in ((0, 420), (760, 300), (1720, 340), (2360, 460)):
+    for x0, length in ((0, 420), (BX, 420), (BX + 760, 300), (BX + 1720, 340), (BX + 2360, 460), (BW - 140, 380)):
         out.append(path(f"M{x0 + 60} 0C{x0 + 20} {length * 0.4} {x0 + 110} {length * 0.7} {x0 + 60} {length}", None, stroke="#3f9a4a", sw=12))
         for i in range(4):
             y = 60 + i * length / 4.5
             out += leaf(x0 + 60 + (14 if i % 2 else -14), y, 90, 150 if i % 2 == 0 else 30)
-    for a in (200, 230, 260):
-        out += leaf(0, 1150, 380, a, "#3fae5a")
-    for a in (-80, -50, -20):
-        out += leaf(SW, 1150, 380, a + 180 + 100, "#3fae5a")
+    for x in (0, BX):
+        for a in (200, 230, 260):
+            out += leaf(x, 1150, 380, a, "#3fae5a")
+    for x in (BW, BX + SW):
+        for a in (-80, -50, -20):
+            out += leaf(x, 1150, 380, a + 180 + 100, "#3fae5a")
     # floor
-    out.append(rect(0, 1130, SW, 310, 0, "#d9b382", None))
-    out.append(line(0, 1130, SW, 1130, sw=8))
-    for x in range(120, SW, 480):
+    out.append(rect(0, 1130, BW, 310, 0, "#d9b382", None))
+    out.append(line(0, 1130, BW, 1130, sw=8))
+    for x in range(120, BW, 480):
         out += paw(x, 1300, 70, "#c49a6a", None)
-    out += bench_wood(220, 2340, SEAT_Y)
-    return svg(SW, SH, out, defs)
+    # the bench runs along the whole wall: every screen seats its patients on it
+    out += bench_wood(260, BW - 260, SEAT_Y)
+    return svg(BW, SH, out, defs)
 
 
 def family_room():
     Style.sw = 8
-    out = [rect(0, 0, SW, SH, 0, "#ffe7cf", None)]
-    for x in range(0, SW, 160):
+    out = [rect(0, 0, BW, SH, 0, "#ffe7cf", None)]
+    for x in range(0, BW, 160):
         out.append(rect(x, 0, 70, 900, 0, "#ffdcbd", None))
-    for x in range(80, SW, 320):
+    for x in range(80, BW, 320):
         for y in range(110, 880, 300):
             out.append(heart(x + 35, y, 30, "#ffc4b0", None))
     # wainscot
-    out.append(rect(0, 880, SW, 250, 0, "#f5b38a", None))
-    out.append(rect(0, 870, SW, 26, 0, "#e49a6e"))
-    for x in range(60, SW, 240):
+    out.append(rect(0, 880, BW, 250, 0, "#f5b38a", None))
+    out.append(rect(0, 870, BW, 26, 0, "#e49a6e"))
+    for x in range(60, BW, 240):
         out.append(rect(x, 930, 180, 160, 20, None, stroke="#e49a6e", sw=8))
+    # the window and the pictures, placed on the 16:9 middle
+    room = []
     # window with curtains
-    out.append(rect(1030, 110, 500, 400, 30, "#bfe9ff", sw=12))
-    out.append(line(1280, 110, 1280, 510, sw=10))
-    out.append(line(1030, 310, 1530, 310, sw=10))
-    out.append(path("M990 90L1120 90Q1090 320 1150 560L990 560Z", "#ff8f8f"))
-    out.append(path("M1570 90L1440 90Q1470 320 1410 560L1570 560Z", "#ff8f8f"))
-    out.append(rect(970, 70, 620, 34, 17, "#c98a52"))
+    room.append(rect(1030, 110, 500, 400, 30, "#bfe9ff", sw=12))
+    room.append(line(1280, 110, 1280, 510, sw=10))
+    room.append(line(1030, 310, 1530, 310, sw=10))
+    room.append(path("M990 90L1120 90Q1090 320 1150 560L990 560Z", "#ff8f8f"))
+    room.append(path("M1570 90L1440 90Q1470 320 1410 560L1570 560Z", "#ff8f8f"))
+    room.append(rect(970, 70, 620, 34, 17, "#c98a52"))
     # family pictures
     for x, y, c in ((420, 200, "#ff9ec4"), (650, 330, "#ffb3d1"), (1880, 210, "#ff8fb1"), (2120, 330, "#f5abc6")):
-        out.append(rect(x - 90, y - 90, 180, 180, 20, "#ffd84a", sw=10))
-        out.append(rect(x - 66, y - 66, 132, 132, 10, "#fffbf0", None))
-        out.append(circle(x, y + 6, 46, c, sw=6))
-        out.append(circle(x - 16, y, 6, OL, None))
-        out.append(circle(x + 16, y, 6, OL, None))
-        out.append(path(f"M{x - 14} {y + 20}q14 12 28 0", None, sw=5))
-    # lamp and plant
-    out.append(rect(2400, 520, 20, 560, 8, "#9b6538"))
-    out.append(path("M2330 520L2490 520L2450 400L2370 400Z", "#ffd84a"))
+        room.append(rect(x - 90, y - 90, 180, 180, 20, "#ffd84a", sw=10))
+        room.append(rect(x - 66, y - 66, 132, 132, 10, "#fffbf0", None))
+        room.append(circle(x, y + 6, 46, c, sw=6))
+        room.append(circle(x - 16, y, 6, OL, None))
+        room.append(circle(x + 16, y, 6, OL, None))
+        room.append(path(f"M{x - 14} {y + 20}q14 12 28 0", None, sw=5))
+    out.append(group(room, transform=f"translate({BX} 0)"))
+    # lamp and plant at the far ends (the widest screens)
+    out.append(rect(BW - 150, 520, 20, 560, 8, "#9b6538"))
+    out.append(path(f"M{BW - 220} 520L{BW - 60} 520L{BW - 100} 400L{BW - 180} 400Z", "#ffd84a"))
     out.append(rect(90, 900, 150, 170, 20, "#6b9cff"))
     for a in (-120, -90, -60, -150, -30):
         out += leaf(165, 900, 180, a, "#5cc26a")
     # floor planks
-    out.append(rect(0, 1130, SW, 310, 0, "#d9975f", None))
-    out.append(line(0, 1130, SW, 1130, sw=8))
+    out.append(rect(0, 1130, BW, 310, 0, "#d9975f", None))
+    out.append(line(0, 1130, BW, 1130, sw=8))
     for y in (1210, 1300, 1390):
-        out.append(line(0, y, SW, y, stroke="#c07d48", sw=6))
-    out.append(ellipse(1280, 1290, 1000, 110, "#ffcf7a", None, opacity=0.7))
-    out += sofa(300, 2260, SEAT_Y)
-    return svg(SW, SH, out)
+        out.append(line(0, y, BW, y, stroke="#c07d48", sw=6))
+    out.append(ellipse(BW / 2, 1290, 1000, 110, "#ffcf7a", None, opacity=0.7))
+    # the sofa runs along the whole wall: every screen seats its patients on it
+    out += sofa(380, BW - 380, SEAT_Y)
+    return svg(BW, SH, out)
 
 
 def door():
@@ -420,47 +441,50 @@ def door():
 
 def treatment_background():
     Style.sw = 8
-    out = [rect(0, 0, SW, SH, 0, "#e3f7f3", None)]
+    out = [rect(0, 0, BW, SH, 0, "#e3f7f3", None)]
     # wall tiles as one path
-    d = "".join(f"M0 {y}H{SW}" for y in range(120, 1060, 120)) + "".join(f"M{x} 0V1060" for x in range(120, SW, 120))
+    d = "".join(f"M0 {y}H{BW}" for y in range(120, 1060, 120)) + "".join(f"M{x} 0V1060" for x in range(40, BW, 120))
     out.append(path(d, None, stroke="#c3e8e1", sw=6))
-    out.append(rect(0, 1040, SW, 40, 0, "#8fd4c4"))
+    out.append(rect(0, 1040, BW, 40, 0, "#8fd4c4"))
+    # the room's furniture, placed on the 16:9 middle
+    room = []
     # window and a tooth poster on the left
-    out.append(rect(140, 160, 420, 360, 40, "#bfe9ff", sw=12))
-    out += cloud(300, 300, 80)
-    out.append(line(350, 160, 350, 520, sw=10))
-    out.append(rect(140, 540, 420, 26, 13, WHITE, sw=8))
-    out.append(rect(180, 660, 320, 300, 26, "#fffbf0", sw=10))
-    out.append(path("M290 730C310 712 330 722 340 722C350 722 370 712 390 730C410 760 398 800 390 830C382 870 378 910 364 910C350 910 350 870 340 870C330 870 330 910 316 910C302 910 298 870 290 830C282 800 270 760 290 730Z", WHITE, sw=8))
-    out.append(circle(320, 780, 8, OL, None))
-    out.append(circle(360, 780, 8, OL, None))
-    out.append(path("M320 805q20 16 40 0", None, sw=6))
-    out.append(sparkle(450, 700, 24))
+    room.append(rect(140, 160, 420, 360, 40, "#bfe9ff", sw=12))
+    room += cloud(300, 300, 80)
+    room.append(line(350, 160, 350, 520, sw=10))
+    room.append(rect(140, 540, 420, 26, 13, WHITE, sw=8))
+    room.append(rect(180, 660, 320, 300, 26, "#fffbf0", sw=10))
+    room.append(path("M290 730C310 712 330 722 340 722C350 722 370 712 390 730C410 760 398 800 390 830C382 870 378 910 364 910C350 910 350 870 340 870C330 870 330 910 316 910C302 910 298 870 290 830C282 800 270 760 290 730Z", WHITE, sw=8))
+    room.append(circle(320, 780, 8, OL, None))
+    room.append(circle(360, 780, 8, OL, None))
+    room.append(path("M320 805q20 16 40 0", None, sw=6))
+    room.append(sparkle(450, 700, 24))
     # the dental chair behind the patient
-    out.append(rect(1080, 1040, 400, 160, 30, "#a3b1c6"))
-    out.append(rect(1220, 930, 120, 140, 20, "#c3cedd"))
-    out.append(path("M940 300Q940 200 1040 200L1520 200Q1620 200 1620 300L1620 900Q1620 960 1560 960L1000 960Q940 960 940 900Z", "#6fc3e8", sw=12))
-    out.append(path("M1000 320Q1000 260 1060 260L1500 260Q1560 260 1560 320L1560 880L1000 880Z", "#8fd8f5", None))
-    out.append(rect(860, 760, 120, 60, 30, "#4fa6d1", sw=10))
-    out.append(rect(1580, 760, 120, 60, 30, "#4fa6d1", sw=10))
+    room.append(rect(1080, 1040, 400, 160, 30, "#a3b1c6"))
+    room.append(rect(1220, 930, 120, 140, 20, "#c3cedd"))
+    room.append(path("M940 300Q940 200 1040 200L1520 200Q1620 200 1620 300L1620 900Q1620 960 1560 960L1000 960Q940 960 940 900Z", "#6fc3e8", sw=12))
+    room.append(path("M1000 320Q1000 260 1060 260L1500 260Q1560 260 1560 320L1560 880L1000 880Z", "#8fd8f5", None))
+    room.append(rect(860, 760, 120, 60, 30, "#4fa6d1", sw=10))
+    room.append(rect(1580, 760, 120, 60, 30, "#4fa6d1", sw=10))
     # lamp on an arm from the ceiling
-    out.append(tube("M1900 0L1900 130Q1900 170 1860 170L1560 170", "#c3cedd", 30))
-    out.append(path("M1320 130L1640 130Q1660 130 1650 150L1600 230Q1590 250 1560 250L1400 250Q1370 250 1360 230L1310 150Q1300 130 1320 130Z", "#ffe066", sw=10))
-    out.append(ellipse(1480, 236, 120, 18, "#fff6a8", None))
-    out.append(path("M1380 250L1580 250L1760 760L1200 760Z", "#fff6a8", None, opacity=0.28))
+    room.append(tube("M1900 0L1900 130Q1900 170 1860 170L1560 170", "#c3cedd", 30))
+    room.append(path("M1320 130L1640 130Q1660 130 1650 150L1600 230Q1590 250 1560 250L1400 250Q1370 250 1360 230L1310 150Q1300 130 1320 130Z", "#ffe066", sw=10))
+    room.append(ellipse(1480, 236, 120, 18, "#fff6a8", None))
+    room.append(path("M1380 250L1580 250L1760 760L1200 760Z", "#fff6a8", None, opacity=0.28))
     # a side cabinet with a rinse cup and a sink
-    out.append(rect(1980, 700, 360, 380, 26, WHITE, sw=10))
-    out.append(line(2160, 720, 2160, 1060, sw=8))
-    out.append(circle(2120, 900, 12, "#8fd4c4", None))
-    out.append(circle(2200, 900, 12, "#8fd4c4", None))
-    out.append(ellipse(2160, 690, 200, 30, "#c3cedd", sw=10))
-    out.append(path("M2040 690L2060 600L2120 600L2140 690Z", "#8fd8ff", sw=8))
+    room.append(rect(1980, 700, 360, 380, 26, WHITE, sw=10))
+    room.append(line(2160, 720, 2160, 1060, sw=8))
+    room.append(circle(2120, 900, 12, "#8fd4c4", None))
+    room.append(circle(2200, 900, 12, "#8fd4c4", None))
+    room.append(ellipse(2160, 690, 200, 30, "#c3cedd", sw=10))
+    room.append(path("M2040 690L2060 600L2120 600L2140 690Z", "#8fd8ff", sw=8))
+    out.append(group(room, transform=f"translate({BX} 0)"))
     # floor
-    out.append(rect(0, 1080, SW, 360, 0, "#bfd6ee", None))
-    out.append(line(0, 1080, SW, 1080, sw=8))
-    d = "".join(f"M{x} 1080L{x + (x - 1280) * 0.35} 1440" for x in range(0, SW + 1, 320))
+    out.append(rect(0, 1080, BW, 360, 0, "#bfd6ee", None))
+    out.append(line(0, 1080, BW, 1080, sw=8))
+    d = "".join(f"M{x} 1080L{x + (x - BW / 2) * 0.35} 1440" for x in range(40, BW + 1, 320))
     out.append(path(d, None, stroke="#a8c3e0", sw=6))
-    return svg(SW, SH, out)
+    return svg(BW, SH, out)
 
 
 def files():

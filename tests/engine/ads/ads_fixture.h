@@ -19,6 +19,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/files.h"
+#include "tests/support/finger.h"
+#include "tests/support/globals.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace adstest {
 
@@ -39,29 +43,17 @@ struct ScriptedGate {
   }
 };
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
-
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-    Application::ResetForTests();
-    static int counter = 0;
-    temp = std::filesystem::temp_directory_path() /
-           ("ads_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(temp);
-    std::filesystem::create_directories(temp);
+    test_support::ResetGlobals();
+    temp = folder.path();
     for (const char* name : {"poster.svg", "strip.svg", "icon.svg"}) WriteFileAtomic((temp / name).string(), Svg(name));
     rt.SetScreenSize(1280, 720);
     ui = std::make_unique<UiSystem>(rt);
   }
 
-  void TearDown() override {
-    net.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(temp, ec);
-  }
+  void TearDown() override { net.reset(); }
 
   static std::string Svg(const std::string& name) {
     const bool wide = name == "strip.svg";
@@ -95,35 +87,14 @@ class AdsTest : public ::testing::Test {
     return *net;
   }
 
-  void Frame() { rt.Step(kFrame); }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void RunSeconds(double seconds) {
-    const double end = rt.time().unscaledTime + seconds - 1e-6;
-    while (rt.time().unscaledTime < end) Frame();
-  }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && !done(); ++i) Frame();
-    return done();
-  }
-  // The centre of an object's rectangle in screen pixels (screen-space canvases).
-  static glm::vec2 ScreenCentre(const SceneObject* o) {
-    glm::vec3 sum{0};
-    for (const glm::vec3& c : o->rect().WorldCorners()) sum += c;
-    return glm::vec2(sum) / 4.f;
-  }
-  void Tap(glm::vec2 at) {
-    rt.pointer().Press(at);
-    Frame();
-    rt.pointer().Release(at);
-    Frame();
-  }
+  // Where an object is drawn, in screen pixels.
+  static glm::vec2 ScreenCentre(const SceneObject* o) { return test_support::Finger::On(*o); }
+  void Tap(glm::vec2 at) { finger.Tap(at); }
 
-  Runtime rt;
   std::unique_ptr<UiSystem> ui;
   std::unique_ptr<AdNetwork> net;
   ScriptedGate gate;
+  test_support::TempFolder folder{"engine-ads"};
   std::filesystem::path temp;
 };
 

@@ -11,7 +11,7 @@
 #include "engine/net/http_client.h"
 #include "engine/render/sprite_cache.h"
 #include "tests/engine/ads/ads_fixture.h"
-#include "tests/engine/net/local_http_server.h"
+#include "tests/support/local_http_server.h"
 
 namespace adstest {
 namespace {

@@ -14,96 +14,19 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/net/http_client.h"
-#include "tests/engine/net/local_http_server.h"
+#include "tests/support/faulty_file_server.h"
+#include "tests/support/files.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-enum class Fault { None, Status500, CutHalf, FlipByte, ExtraByte, ShortByte, HoldHalf };
-
-// Serves the files of a folder under "/content/", with faults per file name.
-class ContentServer {
- public:
-  explicit ContentServer(std::string folder) : folder_(std::move(folder)) {
-    http_.server().Get(R"(/content/([A-Za-z0-9._-]+))",
-                       [this](const httplib::Request& req, httplib::Response& res) { Serve(req.matches[1], res); });
-    started_ = http_.Start();
-  }
-  bool started() const { return started_; }
-  std::string base() const { return http_.url("/content"); }
-  void SetFault(const std::string& file, Fault f) {
-    std::lock_guard<std::mutex> lock(m_);
-    faults_[file] = f;
-  }
-  int requests(const std::string& file) {
-    std::lock_guard<std::mutex> lock(m_);
-    return requests_[file];
-  }
-  void Release() { released_ = true; }
-
- private:
-  void Serve(const std::string& name, httplib::Response& res) {
-    Fault fault;
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      ++requests_[name];
-      fault = faults_[name];
-    }
-    auto bytes = ReadFile(folder_ + "/" + name);
-    if (!bytes) {
-      res.status = 404;
-      return;
-    }
-    std::string body = *bytes;
-    size_t half = body.size() / 2;
-    switch (fault) {
-      case Fault::None:
-        break;
-      case Fault::Status500:
-        res.status = 500;
-        return;
-      case Fault::FlipByte:
-        body[half] = char(body[half] ^ 1);
-        break;
-      case Fault::ExtraByte:
-        body += 'x';
-        break;
-      case Fault::ShortByte:
-        body.pop_back();
-        break;
-      case Fault::CutHalf:
-      case Fault::HoldHalf:
-        res.set_content_provider(body.size(), "application/octet-stream",
-                                 [this, body, half, fault](size_t offset, size_t, httplib::DataSink& sink) {
-                                   if (offset == 0) return sink.write(body.data(), half);
-                                   if (fault == Fault::CutHalf) return false;
-                                   http_.HoldUntil([this] { return released_.load(); });
-                                   return sink.write(body.data() + offset, body.size() - offset);
-                                 });
-        return;
-    }
-    res.set_content(body, "application/octet-stream");
-  }
-
-  std::string folder_;
-  testnet::LocalHttpServer http_;
-  bool started_ = false;
-  std::mutex m_;
-  std::map<std::string, Fault> faults_;
-  std::map<std::string, int> requests_;
-  std::atomic<bool> released_{false};
-};
+using test_support::Fault;
+using ContentServer = test_support::FaultyFileServer;
 
 class ContentStoreTest : public ::testing::Test {
  protected:
-  static std::string MakeRoot() {
-    std::string pattern = (fs::temp_directory_path() / "dentist-store-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~ContentStoreTest() override { fs::remove_all(root_); }
-
   void SetUp() override {
     Log::SetEcho(false);
     rt.AddSystem(&http);
@@ -160,7 +83,8 @@ class ContentStoreTest : public ::testing::Test {
     return out;
   }
 
-  std::string root_ = MakeRoot();
+  test_support::TempFolder folder_{"dentist-store"};
+  std::string root_ = folder_.path().string();
   std::string video_;
   ContentCatalogue remote_;
   ContentServer server{root_ + "/server"};

@@ -14,7 +14,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "tests/engine/net/local_http_server.h"
+#include "tests/support/local_http_server.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

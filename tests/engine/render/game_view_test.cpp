@@ -1,4 +1,5 @@
-// Where the 1920x1080 game is drawn in a window, and where window points land.
+// The play area a screen of any shape gives the game, where the 1920x1080
+// game is drawn in a window, and where window points land.
 #include "engine/render/game_view.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 namespace {
 
+using engine::ClampPlayArea;
 using engine::FitGameView;
 using engine::GamePoint;
 using engine::GameView;
@@ -87,6 +89,46 @@ TEST(GameViewTest, TheBarsAndPointsOffTheWindowHitNothingAndClampToTheEdge) {
     EXPECT_NEAR(g.at.x, c.clamped.x, 1.f) << c.what;
     EXPECT_NEAR(g.at.y, c.clamped.y, 1.f) << c.what;
   }
+}
+
+TEST(GameViewTest, ThePlayAreaKeepsItsShapeBetweenFourThirdsAndTwentyOneNinths) {
+  struct Case {
+    const char* what;
+    glm::ivec2 screen, play;
+  };
+  const Case cases[] = {
+      {"16:9, whole", {1920, 1080}, {1920, 1080}},
+      {"4:3, whole", {1024, 768}, {1024, 768}},
+      {"2048x1536 tablet, whole", {2048, 1536}, {2048, 1536}},
+      {"20:9 phone (2.22, within 21:9), whole", {2400, 1080}, {2400, 1080}},
+      {"21:9 itself, whole", {2520, 1080}, {2520, 1080}},
+      {"2560x1080 (2.37): bars left and right", {2560, 1080}, {2520, 1080}},
+      {"3440x1440 (2.39): bars left and right", {3440, 1440}, {3360, 1440}},
+      {"32:9: bars left and right", {3840, 1080}, {2520, 1080}},
+      {"portrait phone: the landscape game letterboxed", {1080, 1920}, {1080, 810}},
+      {"square window", {800, 800}, {800, 600}},
+      {"5:4, just narrower than 4:3", {1280, 1024}, {1280, 960}},
+      {"a pixel narrower than 4:3 loses a row", {1023, 768}, {1023, 767}},
+      {"one pixel tall and wide", {1, 1}, {1, 1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClampPlayArea(c.screen), c.play) << c.what;
+  EXPECT_EQ(ClampPlayArea({0, 1080}), glm::ivec2(0)) << "no screen, no play area";
+  EXPECT_EQ(ClampPlayArea({1920, 1080}, 2.f, 1.f), glm::ivec2(0)) << "ratios out of order";
+
+  // A portrait screen: a touch on the letterboxed game lands where it is
+  // drawn, one in the bars touches nothing.
+  const glm::ivec2 screen{1080, 1920}, play = ClampPlayArea(screen);
+  const GameView view = FitGameView(screen, play);
+  EXPECT_EQ(view, (GameView{0, 555, 1080, 810}));
+  const GamePoint centre = WindowToGame({540, 960}, screen, screen, view, play);
+  EXPECT_TRUE(centre.inside);
+  EXPECT_NEAR(centre.at.x, 540, 0.5f);
+  EXPECT_NEAR(centre.at.y, 405, 0.5f);
+  const GamePoint topOfGame = WindowToGame({10, 555.5f}, screen, screen, view, play);
+  EXPECT_TRUE(topOfGame.inside);
+  EXPECT_NEAR(topOfGame.at.y, 809.5f, 0.5f);
+  EXPECT_FALSE(WindowToGame({540, 300}, screen, screen, view, play).inside) << "the bar above";
+  EXPECT_FALSE(WindowToGame({540, 1700}, screen, screen, view, play).inside) << "the bar below";
 }
 
 }  // namespace

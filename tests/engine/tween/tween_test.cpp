@@ -186,8 +186,18 @@ TEST_F(TweenTest, AdditiveMovesAddUp) {
   MoveByAdditive(object, {8, 0, 0}, 1.f);
   MoveByAdditive(object, {0, 4, 0}, 0.5f).UseEase(Ease::InOutSine);
   MoveByAdditive(object, {-2, 0, 0}, 0.25f).Loop(2, LoopMode::Yoyo);
-  Steps(4);
+  // A quarter of a second in, every move is under way and each adds its own
+  // share: x = 1 + 8 * OutQuad(1/4) - 2 (the yoyo at its far end), y = 4 *
+  // InOutSine(1/2). Moves that replaced each other would show one share.
+  Steps(2);
+  EXPECT_NEAR(object->rect().position().x, 1 + 8 * 0.4375f - 2, 1e-4);
+  EXPECT_NEAR(object->rect().position().y, 4 * 0.5f, 1e-4);
   object->rect().SetPosition(object->rect().position() + glm::vec3(0, 0, 5));  // someone else moves it too
+  Steps(2);
+  // Half way: the yoyo is back home; x = 1 + 8 * OutQuad(1/2), y has arrived.
+  EXPECT_NEAR(object->rect().position().x, 1 + 8 * 0.75f, 1e-4);
+  EXPECT_NEAR(object->rect().position().y, 4, 1e-4);
+  EXPECT_NEAR(object->rect().position().z, 5, 1e-5);
   Steps(8);
   EXPECT_NEAR(object->rect().position().x, 9, 1e-5);
   EXPECT_NEAR(object->rect().position().y, 4, 1e-5);
@@ -200,6 +210,11 @@ TEST_F(TweenTest, PlainMovesReplaceEachOtherWhileAdditiveOnesDoNot) {
   MoveLocalAxisTo(object, Axis::X, 3.f, 1.f);
   Steps(8);
   EXPECT_EQ(X(), 3);
+  // Two additive moves from there both count: 3 + 3 + 4.
+  MoveByAdditive(object, {3, 0, 0}, 1.f);
+  MoveByAdditive(object, {4, 0, 0}, 1.f);
+  Steps(8);
+  EXPECT_NEAR(X(), 10, 1e-5);
 }
 
 TEST_F(TweenTest, ScaleRotateAndFade) {

@@ -155,6 +155,59 @@ TEST_F(UiDrawTest, ImagesTextsAndClipsLandOnTheirPixels) {
   ExpectColor(px, 200, 200, kRed);
 }
 
+// A backdrop wider (or taller) than its rectangle keeps its aspect and shows
+// its middle over the whole rectangle: three stripes, only the middle one seen.
+TEST_F(UiDrawTest, ACoveringPictureFillsItsRectangleWithItsMiddle) {
+  auto stripes = [](bool acrossX) {
+    PixelBuffer px(acrossX ? 300 : 100, acrossX ? 100 : 300);
+    for (int y = 0; y < px.height(); ++y)
+      for (int x = 0; x < px.width(); ++x) {
+        const int band = (acrossX ? x : y) / 100;
+        px.at(x, y) = band == 0 ? kRed : band == 1 ? kGreen : kBlue;
+      }
+    return std::make_shared<Sprite>(Texture::FromPixels(std::move(px)));
+  };
+  struct Case {
+    const char* what;
+    bool acrossX;
+    glm::vec2 size;      // canvas units, centred: a quarter pixel each
+    glm::ivec4 corners;  // the rectangle's first and last pixels: x0, y0, x1, y1
+  } cases[] = {
+      {"wide picture in a square", true, {400, 400}, {270, 130, 369, 229}},
+      {"tall picture in a wide strip", false, {800, 200}, {220, 155, 419, 204}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* o = Quad(c.what, nullptr, {0, 0}, c.size, {1, 1, 1, 1});
+    Image* image = o->Get<Image>();
+    image->sprite = stripes(c.acrossX);
+    image->coverAspect = true;
+    const PixelBuffer px = Draw();
+    const glm::ivec4 k = c.corners;
+    for (glm::ivec2 p : {glm::ivec2(k.x + 1, k.y + 1),
+                         {k.z - 1, k.y + 1},
+                         {k.x + 1, k.w - 1},
+                         {k.z - 1, k.w - 1},
+                         {(k.x + k.z) / 2, (k.y + k.w) / 2}})
+      ExpectColor(px, p.x, p.y, kGreen, 40);
+    ExpectColor(px, k.x - 2, (k.y + k.w) / 2, kBlack);
+    ExpectColor(px, (k.x + k.z) / 2, k.y - 2, kBlack);
+
+    image->preserveAspect = true;  // wins: the whole picture, shrunk inside
+    const PixelBuffer fit = Draw();
+    if (c.acrossX) {
+      ExpectColor(fit, k.x + 2, (k.y + k.w) / 2, kRed, 40);
+      ExpectColor(fit, (k.x + k.z) / 2, k.y + 2, kBlack);
+    } else {  // the first and the last stripe at the strip's edges
+      const Rgba8 low = fit.at((k.x + k.z) / 2, k.y + 1), high = fit.at((k.x + k.z) / 2, k.w - 1);
+      EXPECT_LT(low.g, 100) << c.what;
+      EXPECT_LT(high.g, 100) << c.what;
+      EXPECT_NE(low.r > 128, high.r > 128) << c.what << ": red at one end, blue at the other";
+    }
+    o->Destroy();
+  }
+}
+
 TEST_F(UiDrawTest, LaterSiblingsAndHigherSortingOrdersDrawOnTop) {
   SceneObject* a = Quad("a", nullptr, {0, 0}, {400, 400}, {1, 0, 0, 1});
   Quad("b", nullptr, {200, 0}, {400, 400}, {0, 1, 0, 1});

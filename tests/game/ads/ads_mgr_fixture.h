@@ -27,34 +27,25 @@
 #include "game/base/msg.h"
 #include "game/base/singleton.h"
 #include "game/services/parental_gate.h"
+#include "tests/support/files.h"
+#include "tests/support/finger.h"
+#include "tests/support/globals.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace adsmgrtest {
 
 using namespace engine;
 
-class AdsMgrTest : public ::testing::Test {
+class AdsMgrTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
-
   void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-    Application::ResetForTests();
-    game::ResetSingletonsForTests();
-    game::Msg::Cleanup();
-    game::AdsKit::SetReader(nullptr);
+    test_support::ResetGlobals();
     game::AdsKit::SetEventSink([this](const std::string& name, const game::AdsKit::EventParams& p) {
       events.push_back({name, p});
     });
-    SoundMixer::Shared().SetHeadless(true);
-    static int counter = 0;
-    temp = std::filesystem::temp_directory_path() /
-           ("ads_mgr_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(temp);
-    std::filesystem::create_directories(temp);
+    temp = folder.path();
     const std::string assets = std::string(DENTIST_SOURCE_DIR) + "/assets";
     Resources::SetRoots({assets, std::string(DENTIST_GENERATED_DIR)});
-    AssetResolver::Global().ClearCache();
     Application::SetDataPath(assets);
     rt.SetScreenSize(1280, 720);
     ui = std::make_unique<UiSystem>(rt);
@@ -69,12 +60,8 @@ class AdsMgrTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    game::Msg::Cleanup();
-    game::AdsKit::SetReader(nullptr);
-    game::AdsKit::SetEventSink(nullptr);
     net.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(temp, ec);
+    test_support::ResetGlobals();
   }
 
   // A network over `ads` house ads (each with every picture); 0: an empty inventory.
@@ -104,29 +91,10 @@ class AdsMgrTest : public ::testing::Test {
     return out;
   }
 
-  void Frame() { rt.Step(kFrame); }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void RunSeconds(double seconds) {
-    const double end = rt.time().unscaledTime + seconds - 1e-6;
-    while (rt.time().unscaledTime < end) Frame();
-  }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && !done(); ++i) Frame();
-    return done();
-  }
-  static glm::vec2 ScreenCentre(const SceneObject* o) {
-    glm::vec3 sum{0};
-    for (const glm::vec3& c : o->rect().WorldCorners()) sum += c;
-    return glm::vec2(sum) / 4.f;
-  }
-  void Tap(glm::vec2 at) {
-    rt.pointer().Press(at);
-    Frame();
-    rt.pointer().Release(at);
-    Frame();
-  }
+  // Where an object is drawn, in screen pixels.
+  static glm::vec2 ScreenCentre(const SceneObject* o) { return test_support::Finger::On(*o); }
+  void Tap(glm::vec2 at) { finger.Tap(at); }
+
   // The parental gate on screen, if any.
   game::ParentalGate* ShownGate() {
     for (game::ParentalGate* g : rt.FindAll<game::ParentalGate>())
@@ -145,13 +113,13 @@ class AdsMgrTest : public ::testing::Test {
 
   class Counter : public Named<Counter> {};
 
-  Runtime rt;
   std::unique_ptr<UiSystem> ui;
   std::unique_ptr<AdNetwork> net;
   Counter* listener = nullptr;
   std::map<std::string, int> raised;
   Ref<SceneObject> bannerRect;
   std::vector<std::pair<std::string, game::AdsKit::EventParams>> events;
+  test_support::TempFolder folder{"game-ads"};
   std::filesystem::path temp;
 };
 

@@ -1,10 +1,12 @@
 // The ads manager: the banner asked for twice, interstitial preloads with
-// their retries, an interstitial's hold on the sound, the choice of ad units,
+// their retries, an interstitial's hold on what is heard, the choice of ad units,
 // child-directed requests, the native ad in the cinema panel, and app-open
-// ads with their expiry.
+// ads with their expiry and their show on coming back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/ads/banner_view.h"
 #include "engine/ads/full_screen_ad.h"
@@ -105,13 +107,30 @@ TEST_F(AdsMgrTest, WithoutANetworkEveryPreloadEndsAtOnceAndTheGameGoesOn) {
   EXPECT_FALSE(ads->bannerView->visible());
 }
 
-TEST_F(AdsMgrTest, AnInterstitialPausesTheMusicAndMutesEffectsUntilItIsClosed) {
+// The loudest sample of the next 10 ms of what the speakers get.
+float Loudest() {
+  std::vector<float> out(2 * engine::kMixRate / 100);
+  engine::SoundMixer::Shared().Mix(out);
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+TEST_F(AdsMgrTest, AnInterstitialPausesTheMusicAndSilencesEffectsUntilItIsClosed) {
   MakeNetwork(1, 1.f);
+  // Mixed as the audio device mixes, so what is checked is what is heard.
+  engine::SoundMixer::Shared().SetClock(engine::PlaybackClock::Output);
+  struct GameTimeAgain {
+    ~GameTimeAgain() { engine::SoundMixer::Shared().SetClock(engine::PlaybackClock::GameTime); }
+  } restore;
   game::AudioManager* audio = game::AudioManager::Instance();
   audio->PlayBGM(engine::SoundClip::FromMono("bgm", std::vector<float>(4800, 0.1f)));
   engine::SoundSource* music = audio->bgmSource.get();
   ASSERT_NE(music, nullptr);
   ASSERT_TRUE(music->isPlaying());
+  // A looping effect that was sounding when the ad came (a drill held on).
+  audio->PlayEffect(engine::SoundClip::FromMono("drilling", std::vector<float>(4410, 0.3f)), true);
+  EXPECT_GT(Loudest(), 0.1f);
 
   AdsMgr* ads = AdsMgr::Instance();
   ads->SetAdsStyle(AdsStyle::Interstitial);
@@ -119,19 +138,45 @@ TEST_F(AdsMgrTest, AnInterstitialPausesTheMusicAndMutesEffectsUntilItIsClosed) {
   ads->ShowAdsStyle(AdsStyle::Interstitial);
   EXPECT_FALSE(ads->isCloseInterstitialAd);
   EXPECT_TRUE(music->isPaused());
-  EXPECT_EQ(audio->effectVolume, 0.f);
+  EXPECT_EQ(Loudest(), 0.f) << "the effect under the ad is heard";
   ASSERT_NE(ads->interstitialAd->overlay(), nullptr);
+  // A button's sound played while the ad shows is silent too.
+  audio->PlayEffect(engine::SoundClip::FromMono("click1", std::vector<float>(4410, 0.5f)), false);
+  EXPECT_EQ(Loudest(), 0.f);
 
   RunSeconds(1.1);
   EXPECT_FALSE(ads->isCloseInterstitialAd) << "the ad is still on screen";
   EXPECT_TRUE(music->isPaused());
+  EXPECT_EQ(Loudest(), 0.f);
   engine::SceneObject* close = ads->interstitialAd->overlay()->FindPath("CloseButton");
   ASSERT_TRUE(close->activeSelf());
   Tap(ScreenCentre(close));
   Frame();
   EXPECT_TRUE(ads->isCloseInterstitialAd);
   EXPECT_TRUE(music->isPlaying());
-  EXPECT_EQ(audio->effectVolume, 1.f);
+  // Heard again: the drill, the click still under way (30 ms of its 100 were
+  // mixed silent) and the music at its 0.5 volume: 0.3 + 0.5 + 0.05.
+  EXPECT_NEAR(Loudest(), 0.85f, 0.01f);
+}
+
+TEST_F(AdsMgrTest, ComingBackToTheGameShowsTheAppOpenAdOnce) {
+  MakeNetwork(1);
+  AdsMgr* ads = AdsMgr::Instance();
+  Frame();
+  ads->RequestAndLoadAppOpenAd();
+  ASSERT_TRUE(RunUntil([&] { return !ads->IsAppOpenAdLoading; }));
+  ASSERT_TRUE(ads->IsAppOpenAdAvailable());
+
+  // Away: minimised, and the focus lost on top; nothing shows until both are over.
+  rt.NotifyPause(true);
+  rt.NotifyFocus(false);
+  EXPECT_EQ(ads->appOpenAd->overlay(), nullptr);
+  rt.NotifyPause(false);
+  EXPECT_EQ(ads->appOpenAd->overlay(), nullptr) << "still behind another window";
+  rt.NotifyFocus(true);
+  ASSERT_NE(ads->appOpenAd->overlay(), nullptr);
+  Frame();
+  EXPECT_TRUE(ads->IsShowingAd);
 }
 
 TEST_F(AdsMgrTest, TheInterstitialsLinkOpensOnlyPastTheParentalGate) {

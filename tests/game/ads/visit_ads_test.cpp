@@ -14,6 +14,7 @@
 #include "game/ads/ads_mgr.h"
 #include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
+#include "tests/support/finger.h"
 // The pages' headless main scene and miniature visit pages.
 #include "tests/game/pages/pages_fixture.cpp"
 
@@ -39,11 +40,7 @@ class VisitAdsTest : public pages_test::PagesTest {
   static size_t Count(const std::string& entry) {
     return size_t(std::count(pages_test::Trace().begin(), pages_test::Trace().end(), entry));
   }
-  static glm::vec2 ScreenCentre(const engine::SceneObject* o) {
-    glm::vec3 sum{0};
-    for (const glm::vec3& c : o->rect().WorldCorners()) sum += c;
-    return glm::vec2(sum) / 4.f;
-  }
+  static glm::vec2 ScreenCentre(const engine::SceneObject* o) { return test_support::Finger::On(*o); }
 
   std::unique_ptr<engine::AdNetwork> net;
 };

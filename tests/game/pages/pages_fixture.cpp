@@ -19,6 +19,7 @@
 #include "game/ui/game_data_ads.h"
 #include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
+#include "tests/support/globals.h"
 
 ENGINE_COMPONENT(pages_test::StepPage) {
   type.Base<game::UIBase>()
@@ -63,22 +64,12 @@ engine::Routine StepPage::Advance() {
 }
 
 void PagesTest::SetUp() {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  game::ResetSingletonsForTests();
-  game::Msg::Cleanup();
-  game::AssetLoader::ResetForTests();
+  test_support::ResetGlobals();
   game::GameDataAds::SetReturnTriggerAdCountReader(nullptr);
   Trace().clear();
-  engine::SoundMixer::Shared().SetHeadless(true);
-
-  static int counter = 0;
-  temp = fs::temp_directory_path() / ("pages_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-  fs::remove_all(temp);
-  fs::create_directories(temp);
+  temp = folder.path();
   const std::string assets = std::string(DENTIST_SOURCE_DIR) + "/assets";
   engine::Resources::SetRoots({temp.string(), assets, std::string(DENTIST_GENERATED_DIR)});
-  engine::AssetResolver::Global().ClearCache();
   engine::Application::SetDataPath(assets);
   rt.SetScreenSize(1920, 1080);
   events = std::make_unique<engine::TouchEventSystem>(rt);
@@ -86,18 +77,7 @@ void PagesTest::SetUp() {
 
 void PagesTest::TearDown() {
   events.reset();
-  game::Msg::Cleanup();
-  engine::AssetResolver::Global().ClearCache();
-  std::error_code ec;
-  fs::remove_all(temp, ec);
-}
-
-bool PagesTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (done()) return true;
-    Frame();
-  }
-  return done();
+  test_support::ResetGlobals();
 }
 
 void PagesTest::WriteAsset(const std::string& path, const std::string& json) {
@@ -152,11 +132,6 @@ engine::SceneObject* PagesTest::MakeTouchable(engine::SceneObject* canvas, const
   return o;
 }
 
-void PagesTest::Tap(glm::vec2 at) {
-  rt.pointer().Press(at);
-  Frame();
-  rt.pointer().Release(at);
-  Frame();
-}
+void PagesTest::Tap(glm::vec2 at) { finger.Tap(at); }
 
 }  // namespace pages_test

@@ -16,6 +16,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/touch_event_system.h"
 #include "game/ui/ui_base.h"
+#include "tests/support/files.h"
+#include "tests/support/finger.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace pages_test {
 
@@ -42,23 +45,13 @@ class StepPage : public engine::Named<StepPage, game::UIBase> {
   engine::Routine Advance();
 };
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
+  PagesTest() : RuntimeFixture(1200) {}
 
   void SetUp() override;
   void TearDown() override;
 
-  void Frame() { rt.Step(kFrame); }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void RunSeconds(double seconds) {
-    const double end = rt.time().time + seconds - 1e-6;
-    while (rt.time().time < end) Frame();
-  }
-  // Steps until `done` holds; false after `maxFrames` frames.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200);
   double Now() const { return rt.time().time; }
 
   // Writes <temp>/<path>.json (a prefab or record found before the real assets).
@@ -83,8 +76,8 @@ class PagesTest : public ::testing::Test {
   // Press in one frame, release in the next, at a screen point.
   void Tap(glm::vec2 at);
 
-  engine::Runtime rt;
   std::unique_ptr<engine::TouchEventSystem> events;
+  test_support::TempFolder folder{"game-pages"};
   std::filesystem::path temp;
 };
 

@@ -34,50 +34,19 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/ui_system.h"
 #include "engine/video/video_player.h"
+#include "game/autoplay/patient_play.h"
 #include "game/base/asset_loader.h"
 #include "game/base/msg.h"
-#include "game/autoplay/patient_play.h"
 #include "game/sound/audio_manager.h"
 #include "tests/game/patients/patient_stage.h"
+#include "tests/support/bus_recorder.h"
+#include "tests/support/finger.h"
+#include "tests/support/frames.h"
 
 namespace patient_test {
 
-// Hears bus events with the game time they came at.
-class BusLog : public engine::Named<BusLog> {
- public:
-  struct Heard {
-    std::string name;
-    std::optional<int> value;  // the argument of an event with an int
-    double time;
-  };
-  // An event without arguments.
-  void Listen(const std::string& name) {
-    game::Msg::Add(name, game::Callback<>([this, name] { Note(name, std::nullopt); }), this);
-  }
-  // An event with one int.
-  void ListenInt(const std::string& name) {
-    game::Msg::Add(name, game::Callback<int>([this, name](int v) { Note(name, v); }), this);
-  }
-  int Count(const std::string& name) const {
-    return int(std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return h.name == name; }));
-  }
-  int Count(const std::string& name, int value) const {
-    return int(
-        std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return h.name == name && h.value == value; }));
-  }
-  // Game time of the n-th (from 0) `name`, or -1.
-  double TimeOf(const std::string& name, int n = 0) const {
-    for (const Heard& h : heard)
-      if (h.name == name && n-- == 0) return h.time;
-    return -1;
-  }
-  std::vector<Heard> heard;
-
- private:
-  void Note(const std::string& name, std::optional<int> value) {
-    heard.push_back({name, value, engine::Runtime::Current()->time().time});
-  }
-};
+// Hears bus events with the second they came at.
+using BusLog = test_support::BusRecorder;
 
 class PatientTest : public ::testing::Test {
  protected:
@@ -91,7 +60,8 @@ class PatientTest : public ::testing::Test {
     const PatientStage stage = PreparePatientStage(rt, patientName);
     camera = stage.camera;
     page = stage.page;
-    bus = engine::SceneObject::Create("BusLog")->Add<BusLog>();
+    frames.SetAfterFrame([this] { LetVideosOpen(); });
+    bus = BusLog::Create();
     bus->Listen("FinishStep");
     game::AudioManager::Instance();
   }
@@ -134,7 +104,6 @@ class PatientTest : public ::testing::Test {
     const double end = now() + limit;
     while (bus->Count("FinishStep") < n && now() < end) {
       Frame();
-      LetVideosOpen();
       watch();
     }
     ASSERT_EQ(bus->Count("FinishStep"), n) << "step " << n << " did not finish";
@@ -159,46 +128,19 @@ class PatientTest : public ::testing::Test {
   glm::vec2 LocalOf(const std::string& path) const { return Find(path)->rect().localPosition(); }
   glm::vec2 Screen(glm::vec3 world) const { return camera->WorldToScreen(world); }
 
-  void Frame() { rt.Step(kFrame); }
-  void Run(double seconds) {
-    const double end = now() + seconds - 1e-6;
-    while (now() < end) Frame();
-  }
-  // Steps frames until `done` holds, at most `limit` seconds of game time;
-  // gives a video player's opening thread a moment while it prepares.
-  bool RunUntil(const std::function<bool()>& done, double limit = 10) {
-    const double end = now() + limit;
-    while (now() < end) {
-      if (done()) return true;
-      Frame();
-      LetVideosOpen();
-    }
-    return done();
-  }
-  // A video player opening on its thread gets a moment: frames run far
-  // faster than it can open the file (the program's headless loop does the same).
-  void LetVideosOpen() {
-    for (engine::VideoPlayer* p : rt.FindAll<engine::VideoPlayer>(false))
-      if (!p->url().empty() && !p->isPrepared() && p->error().empty()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return;
-      }
-  }
+  // A frame; a video player's opening thread gets a moment after each one
+  // while it prepares.
+  void Frame() { frames.Frame(); }
+  void Run(double seconds) { frames.Seconds(seconds); }
+  // Steps frames until `done` holds, at most `limit` seconds.
+  bool RunUntil(const std::function<bool()>& done, double limit = 10) { return frames.Until(done, limit); }
+  void LetVideosOpen() { test_support::LetVideosOpen(rt); }
   double now() const { return rt.time().time; }
 
   // The finger at world points, a frame each.
-  void Press(glm::vec3 world) {
-    rt.pointer().Press(Screen(world));
-    Frame();
-  }
-  void MoveTo(glm::vec3 world) {
-    rt.pointer().Move(Screen(world));
-    Frame();
-  }
-  void Release() {
-    rt.pointer().Release(rt.pointer().position());
-    Frame();
-  }
+  void Press(glm::vec3 world) { finger.Press(Screen(world)); }
+  void MoveTo(glm::vec3 world) { finger.Move(Screen(world)); }
+  void Release() { finger.Release(rt.pointer().position()); }
   // A tap on an object, then time for the buttons' double-tap lock to pass;
   // returns the game time of the release (the click).
   double Tap(const std::string& path) {
@@ -220,6 +162,8 @@ class PatientTest : public ::testing::Test {
 
   const std::string patientName;
   engine::Runtime rt;
+  test_support::FrameDriver frames{rt};
+  test_support::Finger finger{frames};
   engine::UiSystem ui{rt};
   engine::SoundStartRecorder sounds;
   engine::Camera* camera = nullptr;

@@ -20,6 +20,7 @@
 #include "game/base/singleton.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/services/ky_language_manager.h"
+#include "tests/support/globals.h"
 
 namespace patient_test {
 
@@ -31,21 +32,11 @@ struct PatientStage {
 // Readies `rt` for treating `patient` (its prefab is found in patients/<patient>).
 inline PatientStage PreparePatientStage(engine::Runtime& rt, const std::string& patient) {
   using namespace engine;
-  Log::SetEcho(false);
-  Log::Clear();
-  game::ResetSingletonsForTests();
-  game::Msg::Cleanup();
-  game::AssetLoader::ResetForTests();
-  Application::ResetForTests();
+  test_support::ResetGlobals();
   Application::SetSystemLanguage(SystemLanguage::English);
   StoredSettings::Get().DeleteAll();
-  kytheon::util::KyLanguageManager::ResetForTests();
-  SoundMixer::Shared().SetHeadless(true);
-  SoundMixer::Shared().SetClock(PlaybackClock::GameTime);
   const std::string assets = std::string(DENTIST_SOURCE_DIR) + "/assets";
-  Resources::ResetForTests();
   Resources::SetRoots({assets, std::string(DENTIST_GENERATED_DIR)});
-  AssetResolver::Global().ClearCache();
   Application::SetDataPath(assets);
   InstallEngineAssetKinds();
   game::AssetLoader::SetBuiltInFolders({"pages", "scenes", "patients/" + patient});
@@ -66,12 +57,8 @@ inline PatientStage PreparePatientStage(engine::Runtime& rt, const std::string& 
 
 // Undoes what the stage and the treatment left in the process-wide state.
 inline void ClearPatientStage() {
-  game::Msg::Cleanup();
-  game::AssetLoader::ResetForTests();
-  engine::AssetResolver::Global().ClearCache();
-  engine::Resources::ResetForTests();
   engine::StoredSettings::Get().DeleteAll();
-  game::ResetSingletonsForTests();
+  test_support::ResetGlobals();
 }
 
 }  // namespace patient_test

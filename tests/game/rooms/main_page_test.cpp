@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/stored_settings.h"
 #include "game/base/game_data.h"
@@ -14,6 +16,7 @@
 #include "game/hospital/consultation_room_page.h"
 #include "game/hospital/contents_language_popup.h"
 #include "game/hospital/hospital_data_mgr.h"
+#include "game/hospital/hospital_kit.h"
 #include "game/hospital/main_screen_scroller.h"
 #include "game/services/ky_language_manager.h"
 #include "game/services/parental_gate.h"
@@ -32,6 +35,7 @@ using kytheon::util::KyLanguageManager;
 
 class MainPageTest : public RoomsTest {
  protected:
+  static constexpr uint32_t kGateSeed = 2024;
   void SetUp() override {
     RoomsTest::SetUp();
     Boot();
@@ -61,7 +65,10 @@ class MainPageTest : public RoomsTest {
     TapDigit(number / 10);
     TapDigit(number % 10);
   }
+  // Opens the gate by its button; the question comes from a fixed series,
+  // so every run asks the same sums.
   void OpenGate(const char* button) {
+    gate()->SeedQuestions(kGateSeed);
     TapAndSettle(Find(std::string("MainPage/TopBar/") + button));
     ASSERT_TRUE(gate()->showing());
     ASSERT_TRUE(gate()->object()->activeInHierarchy());
@@ -135,13 +142,17 @@ TEST_F(MainPageTest, TheGateRefusesTapsThatAreNotTheAnswer) {
   const int answer = AnswerOnScreen();
   ASSERT_GE(answer, 20);
   ASSERT_LE(answer, 98);
-  // A child mashing one key: the second tap ends the try, and it is wrong.
-  const int mashed = (answer / 10) * 11;
-  TapDigit(mashed / 10);
+  // A child mashing one key: the second tap ends the try, and it is wrong
+  // (the key is the sum's first digit, or the next one when the sum is a
+  // double digit itself).
+  int key = answer / 10;
+  if (key * 11 == answer) ++key;
+  const int mashed = key * 11;
+  TapDigit(key);
   EXPECT_TRUE(gate()->showing()) << "one digit is not an answer yet";
-  EXPECT_EQ(gate()->answerText->text, std::to_string(mashed / 10) + " _");
-  TapDigit(mashed % 10);
-  if (mashed == answer) GTEST_SKIP() << "the mashed number happened to be the sum";
+  EXPECT_EQ(gate()->answerText->text, std::to_string(key) + " _");
+  TapDigit(key);
+  ASSERT_NE(mashed, answer);
   EXPECT_FALSE(gate()->showing());
   EXPECT_FALSE(gate()->object()->activeSelf());
   EXPECT_EQ(Popup(), nullptr);
@@ -160,18 +171,33 @@ TEST_F(MainPageTest, TheGateRefusesTapsThatAreNotTheAnswer) {
 
 TEST_F(MainPageTest, EveryWrongSumFailsAndANewQuestionComesEachTime) {
   // Every two-digit entry but the sum is refused (checked on the gate itself,
-  // one opening per entry).
+  // one opening per entry), and each opening asks again.
   OpenGate("Settings");
+  int typedWrong = 0;
   int refused = 0;
+  int sameAsBefore = 0;
+  std::set<std::pair<int, int>> questions;
+  std::string question = gate()->questionText->text;
   for (int typed = 10; typed <= 99; ++typed) {
-    if (!gate()->showing()) gate()->Show([&](bool passed) { refused += passed ? 0 : 1; });
+    if (!gate()->showing()) {
+      gate()->Show([&](bool passed) { refused += passed ? 0 : 1; });
+      sameAsBefore += gate()->questionText->text == question ? 1 : 0;
+      question = gate()->questionText->text;
+    }
+    questions.insert({gate()->first(), gate()->second()});
+    EXPECT_EQ(question, std::to_string(gate()->first()) + " + " + std::to_string(gate()->second()) + " = ?");
     int answer = gate()->first() + gate()->second();
     if (typed == answer) continue;
+    ++typedWrong;
     gate()->TypeDigit(typed / 10);
     gate()->TypeDigit(typed % 10);
     EXPECT_FALSE(gate()->showing());
   }
-  EXPECT_GE(refused, 85);
+  // The first wrong entry answers the page's own opening, not the counter.
+  EXPECT_EQ(refused, typedWrong - 1);
+  // 1600 questions to draw from: a repeat at the next opening is rare.
+  EXPECT_LE(sameAsBefore, 1);
+  EXPECT_GE(questions.size(), 80u);
 }
 
 TEST_F(MainPageTest, TheRightAnswerOpensTheLanguagePopupAndTheChoiceIsStored) {
@@ -210,15 +236,18 @@ TEST_F(MainPageTest, TheRightAnswerOpensTheLanguagePopupAndTheChoiceIsStored) {
   EXPECT_FALSE(popup.alive());
 }
 
-TEST_F(MainPageTest, TheMoreAppsPageIsBehindTheGateToo) {
+TEST_F(MainPageTest, TheMoreAppsPageOpensTheStoreOnlyPastTheGate) {
+  const std::vector<std::string> before = engine::Application::openedLinks();
   OpenGate("MoreApps");
   TapDigit(0);
   TapDigit(0);  // never a sum of two numbers from 10 up
-  EXPECT_EQ(Log::Count("MoveToMoreApps "), 0);
+  EXPECT_EQ(engine::Application::openedLinks(), before);
   RunSeconds(0.6);
   OpenGate("MoreApps");
   TypeOnKeypad(AnswerOnScreen());
-  EXPECT_EQ(Log::Count("MoveToMoreApps "), 1);
+  std::vector<std::string> opened = before;
+  opened.push_back(game::HospitalKit::kMoreAppsLink);
+  EXPECT_EQ(engine::Application::openedLinks(), opened);
   EXPECT_EQ(Popup(), nullptr);
 }
 

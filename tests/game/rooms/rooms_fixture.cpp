@@ -25,6 +25,7 @@
 #include "game/ui/game_data_ads.h"
 #include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
+#include "tests/support/globals.h"
 
 ENGINE_COMPONENT(rooms_test::Listener) {}
 
@@ -72,24 +73,14 @@ constexpr const char* kEmptyPage = R"({"prefab": 1, "root": {"name": "%s"}})";
 }  // namespace
 
 void RoomsTest::SetUp() {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  game::ResetSingletonsForTests();
-  game::Msg::Cleanup();
-  game::AssetLoader::ResetForTests();
+  test_support::ResetGlobals();
   game::GameDataAds::SetReturnTriggerAdCountReader(nullptr);
   engine::StoredSettings::Get().DeleteAll();
-  kytheon::util::KyLanguageManager::ResetForTests();
   engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
-  engine::SoundMixer::Shared().SetHeadless(true);
-
-  static int counter = 0;
-  temp = fs::temp_directory_path() / ("rooms_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-  fs::remove_all(temp);
+  temp = folder.path();
   fs::create_directories(temp / "pages");
   const std::string assets = std::string(DENTIST_SOURCE_DIR) + "/assets";
   engine::Resources::SetRoots({temp.string(), assets, std::string(DENTIST_GENERATED_DIR)});
-  engine::AssetResolver::Global().ClearCache();
   engine::Application::SetDataPath(assets);
   engine::SpriteCache::Shared().ClearSearchFolders();
   engine::SpriteCache::Shared().AddSearchFolder(assets);
@@ -105,26 +96,14 @@ void RoomsTest::SetUp() {
 
 void RoomsTest::TearDown() {
   ui.reset();
-  game::Msg::Cleanup();
-  engine::AssetResolver::Global().ClearCache();
   engine::StoredSettings::Get().DeleteAll();
-  kytheon::util::KyLanguageManager::ResetForTests();
-  std::error_code ec;
-  fs::remove_all(temp, ec);
+  test_support::ResetGlobals();
 }
 
 void RoomsTest::WriteAsset(const std::string& path, const std::string& json) {
   ASSERT_TRUE(engine::WriteFileAtomic((temp / (path + ".json")).string(), json)) << path;
   engine::AssetResolver::Global().ClearCache();
   engine::Resources::ClearCache();
-}
-
-bool RoomsTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (done()) return true;
-    Frame();
-  }
-  return done();
 }
 
 void RoomsTest::Boot() {
@@ -149,21 +128,10 @@ void RoomsTest::Boot() {
 }
 
 glm::vec2 RoomsTest::ScreenPointOf(const engine::SceneObject* object) const {
-  auto corners = object->rect().WorldCorners();
-  glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
-  engine::Canvas* canvas = engine::Canvas::Of(object);
-  if (!canvas) return glm::vec2(centre);
-  engine::Canvas* root = canvas->rootCanvas();
-  root->Refresh();
-  return root->WorldToScreen(centre);
+  return test_support::Finger::On(*object);
 }
 
-void RoomsTest::Tap(glm::vec2 at) {
-  rt.pointer().Press(at);
-  Frame();
-  rt.pointer().Release(at);
-  Frame();
-}
+void RoomsTest::Tap(glm::vec2 at) { finger.Tap(at); }
 
 void RoomsTest::Tap(const engine::SceneObject* object) {
   ASSERT_NE(object, nullptr);

@@ -18,6 +18,9 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/files.h"
+#include "tests/support/finger.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace game {
 class ConsultationRoomCtrl;
@@ -32,23 +35,13 @@ namespace rooms_test {
 // Hears bus events for a test (an owner that lives in the scene).
 class Listener : public engine::Named<Listener> {};
 
-class RoomsTest : public ::testing::Test {
+class RoomsTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
+  RoomsTest() : RuntimeFixture(1200) {}
 
   void SetUp() override;
   void TearDown() override;
 
-  void Frame() { rt.Step(kFrame); }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void RunSeconds(double seconds) {
-    const double end = rt.time().time + seconds - 1e-6;
-    while (rt.time().time < end) Frame();
-  }
-  // Steps until `done` holds; false after `maxFrames` frames.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200);
   double Now() const { return rt.time().time; }
 
   // The main scene and the start-up of its loader, then the main page shown.
@@ -84,9 +77,9 @@ class RoomsTest : public ::testing::Test {
   // Writes <temp>/<path>.json (found before the real assets).
   void WriteAsset(const std::string& path, const std::string& json);
 
-  engine::Runtime rt;
   std::unique_ptr<engine::UiSystem> ui;
   Listener* listener = nullptr;
+  test_support::TempFolder folder{"game-rooms"};
   std::filesystem::path temp;
 };
 

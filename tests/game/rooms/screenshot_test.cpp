@@ -10,13 +10,11 @@
 #include <string>
 
 #include "engine/render/renderer.h"
-#include "game/base/msg.h"
 #include "game/hospital/consultation_book_cut_to_page.h"
 #include "game/hospital/consultation_room_ctrl.h"
 #include "game/hospital/consultation_room_page.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/main_page.h"
-#include "game/hospital/main_screen_scroller.h"
 #include "game/services/parental_gate.h"
 #include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
@@ -91,24 +89,43 @@ TEST_F(ScreenshotTest, MainPage) {
   Shoot("main_page_language");
 }
 
-TEST_F(ScreenshotTest, WaitingRooms) {
+// The animal room's floor and the family room's wallpaper and stripes, as
+// their pictures (art/rooms/*.svg) paint them; the animal hospital's walls on
+// the main page.
+constexpr glm::ivec3 kAnimalFloor{0xD9, 0xB3, 0x82};
+constexpr glm::ivec3 kFamilyWall{0xFF, 0xE7, 0xCF};
+constexpr glm::ivec3 kFamilyStripes{0xFF, 0xDC, 0xBD};
+constexpr glm::ivec3 kMainPageWalls{0xC9, 0xF2, 0xD0};
+
+TEST_F(ScreenshotTest, AnimalWaitingRoom) {
+  EXPECT_GT(ShareOf(Shoot("main_page_before_animal_room"), kMainPageWalls), 0.02);
   EnterHospital("HospitalAnimal");
   RunSeconds(1);
-  Shoot("animal_room");
-  // Back home and into the family hospital.
-  game::HospitalDataMgr::Instance()->ClearRoomName();
-  game::UIMgr* uiMgr = game::UIMgr::Instance();
-  listener->StartRoutine(uiMgr->OpenUI(game::UIInfo::MainPage));
-  RunSeconds(0.2);
-  uiMgr->CloseUI(game::UIInfo::ConsultationRoomPage);
+  engine::PixelBuffer px = Shoot("animal_room");
+  EXPECT_GT(ShareOf(px, kAnimalFloor, 4), 0.1) << "the animal room's floor";
+  EXPECT_LT(ShareOf(px, kFamilyWall, 4), 0.01);
+  EXPECT_LT(ShareOf(px, kMainPageWalls, 4), 0.01) << "the main page shows through";
+}
+
+TEST_F(ScreenshotTest, FamilyWaitingRoom) {
+  // The child swipes the carousel right until the family hospital is in the
+  // middle, then taps it.
+  const glm::vec2 start = ScreenPointOf(Find("MainPage/Carousel/Content/HospitalAnimal/Button"));
+  rt.pointer().Press(start);
+  Frame();
+  for (int i = 1; i <= 14; ++i) {
+    rt.pointer().Move(start + glm::vec2(37.5f * i, 0));
+    Frame();
+  }
+  rt.pointer().Release(start + glm::vec2(37.5f * 14, 0));
   RunSeconds(0.6);
-  mainPage()->isSelect = false;
-  game::MainScreenScroller* carousel = Find("MainPage/Carousel/Content")->Get<game::MainScreenScroller>();
-  (void)carousel;
-  game::Msg::Send("EnterHospitalFinkoFamily");
-  ASSERT_TRUE(RunUntil([&] { return room("FinkoFamilyRoom") && roomPage()->object()->activeInHierarchy(); }));
+  EnterHospital("HospitalFinkoFamily");
+  ASSERT_NE(room("FinkoFamilyRoom"), nullptr);
   RunSeconds(1.5);
-  Shoot("family_room");
+  engine::PixelBuffer px = Shoot("family_room");
+  EXPECT_GT(ShareOf(px, kFamilyWall, 4) + ShareOf(px, kFamilyStripes, 4), 0.1) << "the family room's wallpaper";
+  EXPECT_LT(ShareOf(px, kAnimalFloor, 4), 0.01);
+  EXPECT_LT(ShareOf(px, kMainPageWalls, 4), 0.01) << "the main page shows through";
 }
 
 TEST_F(ScreenshotTest, ConsultationBook) {

@@ -72,13 +72,13 @@ TEST_F(EffectTest, StopEffectStopsOnlyTheFirstSourceHoldingTheClip) {
 TEST_F(EffectTest, ASingleEffectCalledEveryFrameNeverStacks) {
   for (int i = 0; i < 60; ++i) {
     audio->PlayEffectIfIdle("drilling", true);
-    rt.Step(kFrame);
+    frames.Frame();
   }
   EXPECT_EQ(Starts("drilling"), 1);
   EXPECT_EQ(audio->effectSources.size(), 1u);
 
   audio->StopEffect("drilling");
-  rt.Step(kFrame);  // the guard's routine sees the source fall silent
+  frames.Frame();  // the guard's routine sees the source fall silent
   audio->PlayEffectIfIdle("drilling", true);
   EXPECT_EQ(Starts("drilling"), 2) << "stopped: the next call starts it again";
 
@@ -92,7 +92,7 @@ TEST_F(EffectTest, ASingleEffectCalledEveryFrameNeverStacks) {
 TEST_F(EffectTest, ANonLoopingSingleEffectMayPlayAgainOnceItHasEnded) {
   for (int i = 0; i < 60; ++i) {
     audio->PlayEffectIfIdle("drilling", false);
-    rt.Step(kFrame);
+    frames.Frame();
   }
   ASSERT_EQ(Starts("drilling"), 3) << "0.4 s each within 1 s";
   EXPECT_NEAR(StartOf("drilling", 1) - StartOf("drilling", 0), 0.4, 0.04);
@@ -147,12 +147,12 @@ TEST_F(EffectTest, TheEffectVolumeSilencesEffectsBehindAnAdAndBringsThemBack) {
   Put("Audio/BGM/main bgm", 2);
   audio->PlayBGM(audio->GetBgmClip("main bgm"));
   audio->PlayEffect("squirt", true, 0.8f);
-  rt.Step(kFrame);
+  frames.Frame();
   const float both = HeardPeak();
   ASSERT_GT(both, 0.f);
 
   audio->effectVolume = 0;  // as the ads manager sets it while an ad shows
-  rt.Step(kFrame);
+  frames.Frame();
   const float musicOnly = HeardPeak();
   EXPECT_LT(musicOnly, both) << "the playing effect falls silent";
   EXPECT_GT(musicOnly, 0.f) << "the music is not an effect";
@@ -162,7 +162,7 @@ TEST_F(EffectTest, TheEffectVolumeSilencesEffectsBehindAnAdAndBringsThemBack) {
   EXPECT_TRUE(audio->effectSources[0]->isPlaying()) << "silenced, not stopped";
 
   audio->effectVolume = 1;
-  rt.Step(kFrame);
+  frames.Frame();
   EXPECT_GT(HeardPeak(), both) << "both effects are heard again, over the music";
 }
 
@@ -269,7 +269,7 @@ TEST_F(MusicTest, FadesDuckTheMusicUnderSpeechAndBringItBack) {
   audio->PlayBGM(audio->GetBgmClip("main bgm"));
   audio->FadeOutBgm();
   EXPECT_NEAR(music().volume(), 0.5f - 0.016f, 1e-5) << "one step at once";
-  rt.Step(kFrame);
+  frames.Frame();
   EXPECT_NEAR(music().volume(), 0.5f - 2 * 0.016f, 1e-5) << "one step per frame";
   Run(1);
   const float ducked = music().volume();
@@ -347,7 +347,7 @@ TEST_F(SoundTest, TheTitleLineRoutineEndsAfterTheClip) {
   EXPECT_FALSE(h.running());
 
   h = audio->StartRoutine(audio->GetVoiceClipAwait("missing", false));
-  rt.Step(kFrame);
+  frames.Frame();
   EXPECT_FALSE(h.running()) << "no clip: nothing to wait for";
 }
 

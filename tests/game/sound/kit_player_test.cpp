@@ -27,7 +27,7 @@ TEST_F(KitPlayerTest, WithoutAPoolNothingPlays) {
 }
 
 TEST_F(KitPlayerTest, SoundsTakeFreePooledSourcesAndGiveThemBackWhenPlayedThrough) {
-  rt.Step(kFrame);
+  frames.Frame();
   ASSERT_NE(pool(), nullptr);
   EXPECT_EQ(pool()->object()->name(), "AudioSourceContainer");
   EXPECT_EQ(pool()->object()->parent(), player->object());
@@ -53,7 +53,7 @@ TEST_F(KitPlayerTest, SoundsTakeFreePooledSourcesAndGiveThemBackWhenPlayedThroug
 }
 
 TEST_F(KitPlayerTest, MusicKeepsOnePooledSourceUntilStopped) {
-  rt.Step(kFrame);
+  frames.Frame();
   player->PlayBGM("_common/sounds/btn", 0.4f);
   engine::SoundSource* music = player->m_bgmAudioSource.get();
   ASSERT_NE(music, nullptr);
@@ -69,7 +69,7 @@ TEST_F(KitPlayerTest, MusicKeepsOnePooledSourceUntilStopped) {
 
   player->StopBGM();
   EXPECT_EQ(music->clip(), nullptr);
-  rt.Step(kFrame);
+  frames.Frame();
   Run(0.5);
   EXPECT_EQ(player->PlaySound("_common/sounds/btn", 1.f), music) << "free again once its clip is off";
 }

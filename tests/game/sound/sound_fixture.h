@@ -21,73 +21,39 @@
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"
+#include "tests/support/files.h"
+#include "tests/support/frames.h"
+#include "tests/support/globals.h"
 
 namespace sound_test {
 
 namespace fs = std::filesystem;
 
-// A 16-bit mono PCM WAV file of `seconds` of a quiet tone.
-inline std::string WavBytes(double seconds, int rate = 8000) {
-  const uint32_t frames = uint32_t(std::lround(seconds * rate));
-  auto u32 = [](std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xff));
-  };
-  auto u16 = [](std::string& s, uint16_t v) {
-    s.push_back(char(v & 0xff));
-    s.push_back(char(v >> 8));
-  };
-  std::string s = "RIFF";
-  u32(s, 36 + frames * 2);
-  s += "WAVEfmt ";
-  u32(s, 16);
-  u16(s, 1);
-  u16(s, 1);
-  u32(s, uint32_t(rate));
-  u32(s, uint32_t(rate * 2));
-  u16(s, 2);
-  u16(s, 16);
-  s += "data";
-  u32(s, frames * 2);
-  for (uint32_t i = 0; i < frames; ++i) u16(s, uint16_t(int16_t(i % 16 < 8 ? 1000 : -1000)));
-  return s;
-}
+using test_support::WavBytes;
 
 class SoundTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.f / 60.f;
 
   void SetUp() override {
-    game::ResetSingletonsForTests();
-    engine::Application::ResetForTests();
+    test_support::ResetGlobals();
     engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     engine::StoredSettings::Get().DeleteAll();
-    kytheon::util::KyLanguageManager::ResetForTests();
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
-    engine::SoundMixer::Shared().SetClock(engine::PlaybackClock::GameTime);
-    root = fs::temp_directory_path() / ("game_sound_test_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    engine::Resources::ResetForTests();
+    root = folder.path();
     engine::Resources::SetRoots({root.string()});
     SetPatient("elephant");
     audio = game::AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
   }
   void TearDown() override {
-    engine::Resources::ResetForTests();
     engine::StoredSettings::Get().DeleteAll();
-    kytheon::util::KyLanguageManager::ResetForTests();
-    game::ResetSingletonsForTests();
-    fs::remove_all(root);
+    test_support::ResetGlobals();
   }
 
   // Writes `<root>/<path>.wav`.
   void Put(const std::string& path, double seconds) {
     // A plain write: test files need no atomic replacement (and its syncs are slow).
-    const fs::path file = root / (path + ".wav");
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << WavBytes(seconds);
-    ASSERT_TRUE(fs::exists(file));
+    ASSERT_TRUE(test_support::WriteText(root / (path + ".wav"), WavBytes(seconds)));
   }
   void PutLine(const std::string& name, double seconds, const std::string& lang = "EN",
                const std::string& patient = "elephant") {
@@ -102,10 +68,7 @@ class SoundTest : public ::testing::Test {
   // The game's chosen language, as the settings popup stores it.
   void SetLanguage(engine::SystemLanguage l) { engine::StoredSettings::Get().SetInt("CurLanguage", int(l)); }
 
-  void Run(double seconds) {
-    const int frames = int(std::lround(seconds * 60));
-    for (int i = 0; i < frames; ++i) rt.Step(kFrame);
-  }
+  void Run(double seconds) { frames.Seconds(seconds); }
   double now() const { return rt.time().time; }
 
   // Names of the clips started so far.
@@ -123,7 +86,9 @@ class SoundTest : public ::testing::Test {
   }
 
   engine::Runtime rt;
+  test_support::FrameDriver frames{rt};
   engine::SoundStartRecorder rec;
+  test_support::TempFolder folder{"game-sound"};
   fs::path root;
   game::AudioManager* audio = nullptr;
 };

@@ -19,32 +19,16 @@
 #include "engine/ui/touch_event_system.h"
 #include "game/base/msg.h"
 #include "game/base/singleton.h"
+#include "tests/support/bus_recorder.h"
+#include "tests/support/finger.h"
+#include "tests/support/frames.h"
 
 namespace dragtest {
 
 using namespace engine;
 
-// Writes every bus event it was told to hear into `heard`, with the time.
-class BusProbe : public Named<BusProbe> {
- public:
-  struct Heard {
-    std::string name;
-    double time;
-  };
-  std::vector<Heard> heard;
-
-  void Listen(const std::string& name) {
-    game::Msg::Add(name, game::Callback<>([this, name] {
-                     heard.push_back({name, Runtime::Current()->time().time});
-                   }),
-                   this);
-  }
-  int Count(const std::string& name) const {
-    int n = 0;
-    for (const Heard& h : heard) n += h.name == name;
-    return n;
-  }
-};
+// Hears the bus events it is told to, with the second each came at.
+using BusProbe = test_support::BusRecorder;
 
 class TreatmentFixture : public ::testing::Test {
  protected:
@@ -53,6 +37,8 @@ class TreatmentFixture : public ::testing::Test {
   void SetUp() override { Fresh(); }
   void TearDown() override {
     game::Msg::Cleanup();
+    finger_.reset();
+    frames_.reset();
     eventsOwned_.reset();
     rtOwned_.reset();
     game::ResetSingletonsForTests();
@@ -60,14 +46,19 @@ class TreatmentFixture : public ::testing::Test {
 
   // Starts over in a new runtime (every case of a table does).
   void Fresh() {
+    finger_.reset();
+    frames_.reset();
     eventsOwned_.reset();
     rtOwned_.reset();
+    // Not every global: a suite's resource roots stay for all its cases.
     Log::SetEcho(false);
     Log::Clear();
     game::Msg::Cleanup();
     game::ResetSingletonsForTests();
     rtOwned_ = std::make_unique<Runtime>();
     rt = rtOwned_.get();
+    frames_ = std::make_unique<test_support::FrameDriver>(*rt);
+    finger_ = std::make_unique<test_support::Finger>(*frames_);
     eventsOwned_ = std::make_unique<TouchEventSystem>(*rt);
     events = eventsOwned_.get();
     rt->SetScreenSize(2560, 1440);
@@ -81,7 +72,7 @@ class TreatmentFixture : public ::testing::Test {
     canvasObject->Add<CanvasScaler>();
     canvas->Refresh();
     fullRect = Rect("FullRect", {0, 0}, {2000, 1000});
-    probe = SceneObject::Create("Probe")->Add<BusProbe>();
+    probe = BusProbe::Create();
   }
 
   // A rectangle under the canvas, centred at `center`, that takes no touches.
@@ -102,25 +93,13 @@ class TreatmentFixture : public ::testing::Test {
   static glm::vec2 XY(const SceneObject* o) { return glm::vec2(o->rect().position()); }
   double Now() const { return rt->time().time; }
 
-  void Frame() { rt->Step(kDt); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  // Frames for `seconds` of game time (rounded to whole frames).
-  void Wait(float seconds) { Frames(int(seconds * 60.f + 0.5f)); }
+  void Frame() { frames_->Frame(); }
+  void Frames(int n) { frames_->Frames(n); }
+  void Wait(float seconds) { frames_->Seconds(seconds); }
   // Pointer events at world points, each followed by one frame.
-  void Press(glm::vec2 world) {
-    rt->pointer().Press(Px(world));
-    Frame();
-  }
-  void Move(glm::vec2 world) {
-    rt->pointer().Move(Px(world));
-    Frame();
-  }
-  void Release(glm::vec2 world) {
-    rt->pointer().Release(Px(world));
-    Frame();
-  }
+  void Press(glm::vec2 world) { finger_->Press(Px(world)); }
+  void Move(glm::vec2 world) { finger_->Move(Px(world)); }
+  void Release(glm::vec2 world) { finger_->Release(Px(world)); }
 
   Runtime* rt = nullptr;
   TouchEventSystem* events = nullptr;
@@ -133,6 +112,8 @@ class TreatmentFixture : public ::testing::Test {
  private:
   std::unique_ptr<Runtime> rtOwned_;
   std::unique_ptr<TouchEventSystem> eventsOwned_;
+  std::unique_ptr<test_support::FrameDriver> frames_;
+  std::unique_ptr<test_support::Finger> finger_;
 };
 
 }  // namespace dragtest

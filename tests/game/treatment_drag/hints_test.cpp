@@ -336,7 +336,20 @@ TEST_F(GlowGuideTest, FlashesTwiceWheneverItBecomesActiveWithEnablePlay) {
   guide->isEnablePlay = true;
   guide->object()->SetActive(false);
   guide->object()->SetActive(true);
-  Wait(2.05f);
+  // The glow rises to full twice, each rise 0.5 s and back to 0.3 in 0.5 s;
+  // the guide is over after the second.
+  int flashes = 0;
+  bool bright = false;
+  int overAtOneSecond = -1;
+  const double t0 = Now();
+  while (Now() - t0 < 2.05) {
+    Frame();
+    if (!bright && glow->alpha() > 0.95f) ++flashes;
+    bright = glow->alpha() > 0.95f ? true : glow->alpha() < 0.5f ? false : bright;
+    if (overAtOneSecond < 0 && Now() - t0 >= 1.05) overAtOneSecond = probe->Count("GlowGuideOver");
+  }
+  EXPECT_EQ(flashes, 2);
+  EXPECT_EQ(overAtOneSecond, 0) << "over after one flash";
   EXPECT_EQ(probe->Count("GlowGuideOver"), 1);
 }
 
@@ -345,8 +358,8 @@ TEST_F(GlowGuideTest, FlashesTwiceWheneverItBecomesActiveWithEnablePlay) {
 TEST_F(TreatmentFixture, SelfFadePulsesItsCountThenStops) {
   struct Case {
     int fadeCount;
-    float alphaAt[4];  // at 0.8, 1.6, 2.4 and 3.2 s
-  } cases[] = {{0, {0, 1, 0, 1}}, {1, {0, 1, 1, 1}}, {2, {0, 1, 0, 1}}};
+    float alphaAt[6];  // at 0.8, 1.6, ... 4.8 s: past the second pulse, forever and twice differ
+  } cases[] = {{0, {0, 1, 0, 1, 0, 1}}, {1, {0, 1, 1, 1, 1, 1}}, {2, {0, 1, 0, 1, 1, 1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fadeCount);
     Fresh();
@@ -357,7 +370,7 @@ TEST_F(TreatmentFixture, SelfFadePulsesItsCountThenStops) {
     const double t0 = Now();
     o->SetActive(true);
     Image* img = o->Get<Image>();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
       while (Now() - t0 < 0.8 * (i + 1) - 1.5 * kDt) Frame();
       EXPECT_NEAR(img->alpha(), c.alphaAt[i], 0.01f) << "pulse half " << i;
     }

@@ -31,63 +31,18 @@
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"
+#include "tests/support/bus_recorder.h"
+#include "tests/support/files.h"
+#include "tests/support/frames.h"
+#include "tests/support/globals.h"
 
 namespace kit2 {
 
 namespace fs = std::filesystem;
 using namespace engine;
 
-// A 16-bit mono PCM WAV of `seconds` of a quiet tone.
-inline std::string WavBytes(double seconds, int rate = 8000) {
-  const uint32_t frames = uint32_t(std::lround(seconds * rate));
-  auto u32 = [](std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xff));
-  };
-  auto u16 = [](std::string& s, uint16_t v) {
-    s.push_back(char(v & 0xff));
-    s.push_back(char(v >> 8));
-  };
-  std::string s = "RIFF";
-  u32(s, 36 + frames * 2);
-  s += "WAVEfmt ";
-  u32(s, 16);
-  u16(s, 1);
-  u16(s, 1);
-  u32(s, uint32_t(rate));
-  u32(s, uint32_t(rate * 2));
-  u16(s, 2);
-  u16(s, 16);
-  s += "data";
-  u32(s, frames * 2);
-  for (uint32_t i = 0; i < frames; ++i) u16(s, uint16_t(int16_t(i % 16 < 8 ? 1000 : -1000)));
-  return s;
-}
-
-// Hears bus events for the fixture: the game time of every send of a name.
-class BusListener : public Named<BusListener> {
- public:
-  void Listen(const std::string& name) {
-    Ref<BusListener> self(this);
-    game::Msg::Add(
-        name,
-        [self, name] {
-          if (BusListener* l = self.get()) l->heard.push_back({name, Runtime::Current()->time().time});
-        },
-        Ref<Component>(this));
-  }
-  int Count(const std::string& name) const {
-    int n = 0;
-    for (auto& h : heard) n += h.first == name;
-    return n;
-  }
-  // Game time of the first send of `name`, or -1.
-  double FirstTime(const std::string& name) const {
-    for (auto& h : heard)
-      if (h.first == name) return h.second;
-    return -1;
-  }
-  std::vector<std::pair<std::string, double>> heard;
-};
+using test_support::WavBytes;
+using BusListener = test_support::BusRecorder;
 
 class KitTest : public ::testing::Test {
  protected:
@@ -97,18 +52,10 @@ class KitTest : public ::testing::Test {
   explicit KitTest(int screenWidth = 1280, int screenHeight = 720) : width_(screenWidth), height_(screenHeight) {}
 
   void SetUp() override {
-    game::ResetSingletonsForTests();
-    game::Msg::Cleanup();
-    Application::ResetForTests();
+    test_support::ResetGlobals();
     Application::SetSystemLanguage(SystemLanguage::English);
     StoredSettings::Get().DeleteAll();
-    kytheon::util::KyLanguageManager::ResetForTests();
-    Log::SetEcho(false);
-    Log::Clear();
-    SoundMixer::Shared().SetClock(PlaybackClock::GameTime);
-    root = fs::temp_directory_path() / ("game_kit2_test_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    Resources::ResetForTests();
+    root = folder.path();
     Resources::SetRoots({root.string()});
     game::HospitalDataMgr::Instance()->currentPatientName = kPatient;
 
@@ -122,21 +69,17 @@ class KitTest : public ::testing::Test {
     CanvasScaler* scaler = page->Add<CanvasScaler>();
     scaler->matchWidthOrHeight = 1;
     canvas->Refresh();
-    bus = SceneObject::Create("BusListener")->Add<BusListener>();
+    bus = BusListener::Create();
   }
   void TearDown() override {
-    game::Msg::Cleanup();
-    Resources::ResetForTests();
     StoredSettings::Get().DeleteAll();
-    kytheon::util::KyLanguageManager::ResetForTests();
-    game::ResetSingletonsForTests();
-    fs::remove_all(root);
+    test_support::ResetGlobals();
   }
 
   // `<root>/Audio/Sound effect/kitPatient/<name>.wav`, `seconds` long.
   void PutEffect(const std::string& name, double seconds) {
     std::string path = (root / ("Audio/Sound effect/" + std::string(kPatient) + "Patient/" + name + ".wav")).string();
-    ASSERT_TRUE(WriteFileAtomic(path, WavBytes(seconds)));
+    ASSERT_TRUE(test_support::WriteText(path, WavBytes(seconds)));
   }
   // True while some effect source of the sound manager plays the clip `name`.
   bool EffectPlaying(const std::string& name) const {
@@ -163,19 +106,11 @@ class KitTest : public ::testing::Test {
     float perUnit = float(height_) / 1440.f;
     return canvasUnits * perUnit + glm::vec2(width_, height_) * 0.5f;
   }
-  void Frame() { rt.Step(kFrame); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void Run(double seconds) { Frames(int(std::lround(seconds * 60))); }
+  void Frame() { frames.Frame(); }
+  void Frames(int n) { frames.Frames(n); }
+  void Run(double seconds) { frames.Seconds(seconds); }
   // Steps frames until `done` holds (at most `limit` seconds); false on time-out.
-  bool RunUntil(const std::function<bool()>& done, double limit = 10) {
-    for (int i = 0; i < int(limit * 60); ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done, double limit = 10) { return frames.Until(done, limit); }
   void Press(glm::vec2 canvasUnits) {
     rt.pointer().Press(Px(canvasUnits));
     Frame();
@@ -191,8 +126,10 @@ class KitTest : public ::testing::Test {
   double now() const { return rt.time().time; }
 
   Runtime rt;
+  test_support::FrameDriver frames{rt};
   UiSystem ui{rt};
   SoundStartRecorder rec;
+  test_support::TempFolder folder{"game-kit2"};
   fs::path root;
   Camera* camera = nullptr;
   SceneObject* page = nullptr;

@@ -69,7 +69,7 @@ TEST_F(SuctionTest, SucksByItselfAndReturnsHomeAfterWaitPlusHalfASecond) {
   Release({500, -200});
 
   ASSERT_TRUE(RunUntil([&] { return bus->Count("WaterAbsorptionWorkOver") > 0; }, 3));
-  EXPECT_NEAR(bus->FirstTime("WaterAbsorptionWorkOver") - contact, 1.5, 1.5 * kFrame);
+  EXPECT_NEAR(bus->TimeOf("WaterAbsorptionWorkOver") - contact, 1.5, 1.5 * kFrame);
   EXPECT_NEAR(glm::distance(tool->rect().localPosition(), home), 0, 0.01f);
   EXPECT_FALSE(EffectPlaying("absorbing water"));
   EXPECT_FALSE(tube->object()->activeSelf());

@@ -17,6 +17,10 @@
 #include "engine/ui/ui_system.h"
 #include "game/base/msg.h"
 #include "game/base/singleton.h"
+#include "tests/support/bus_recorder.h"
+#include "tests/support/finger.h"
+#include "tests/support/frames.h"
+#include "tests/support/globals.h"
 
 namespace painttest {
 
@@ -26,16 +30,13 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr int kScreenW = 1280, kScreenH = 720;
 const glm::vec2 kCentre{kScreenW / 2, kScreenH / 2};
 
-// Owns the test's bus registrations.
-class Listener : public Named<Listener> {};
+// Hears the test's bus events and owns its routines.
+using Listener = test_support::BusRecorder;
 
 class PaintFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::ResetSingletonsForTests();
-    game::Msg::Cleanup();
-    Log::SetEcho(false);
-    Log::Clear();
+    test_support::ResetGlobals();
     renderer = Renderer::CreateOffscreen(kScreenW, kScreenH);
     ASSERT_NE(renderer, nullptr);
     rt.SetScreenSize(kScreenW, kScreenH);
@@ -45,22 +46,15 @@ class PaintFixture : public ::testing::Test {
     scaler->mode = CanvasScalerMode::ConstantPixelSize;
     scaler->constantScaleFactor = 1;
     canvas->Refresh();
-    listener = SceneObject::Create("Listener")->Add<Listener>();
+    listener = Listener::Create();
   }
-  void TearDown() override {
-    game::Msg::Cleanup();
-    game::ResetSingletonsForTests();
-  }
+  void TearDown() override { test_support::ResetGlobals(); }
 
-  // Records every send of these events, in order, into heard.
+  // Records every send of these events, in order.
   void Listen(std::initializer_list<const char*> names) {
-    for (const char* n : names) {
-      std::string name = n;
-      game::Msg::Add(
-          name, [this, name]() { heard.push_back(name); }, Ref<Component>(listener));
-    }
+    for (const char* n : names) listener->Listen(n);
   }
-  int Heard(const std::string& name) const { return int(std::count(heard.begin(), heard.end(), name)); }
+  int Heard(const std::string& name) const { return listener->Count(name); }
 
   // A UI object centred `center` pixels from its parent's centre.
   SceneObject* Box(const std::string& name, SceneObject* parent, glm::vec2 center, glm::vec2 size) {
@@ -73,22 +67,11 @@ class PaintFixture : public ::testing::Test {
   // Screen pixels of a point `local` pixels from the screen centre.
   static glm::vec2 Px(glm::vec2 local) { return kCentre + local; }
 
-  void Frame() { rt.Step(kFrame); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void Press(glm::vec2 local) {
-    rt.pointer().Press(Px(local));
-    Frame();
-  }
-  void Move(glm::vec2 local) {
-    rt.pointer().Move(Px(local));
-    Frame();
-  }
-  void Release(glm::vec2 local) {
-    rt.pointer().Release(Px(local));
-    Frame();
-  }
+  void Frame() { frames.Frame(); }
+  void Frames(int n) { frames.Frames(n); }
+  void Press(glm::vec2 local) { finger.Press(Px(local)); }
+  void Move(glm::vec2 local) { finger.Move(Px(local)); }
+  void Release(glm::vec2 local) { finger.Release(Px(local)); }
 
   PixelBuffer Draw() {
     renderer->DrawFrame();
@@ -97,11 +80,12 @@ class PaintFixture : public ::testing::Test {
 
   std::unique_ptr<Renderer> renderer;
   Runtime rt;
+  test_support::FrameDriver frames{rt};
+  test_support::Finger finger{frames};
   UiSystem ui{rt};
   SceneObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
   Listener* listener = nullptr;
-  std::vector<std::string> heard;
 };
 
 }  // namespace painttest

@@ -257,13 +257,28 @@ TEST_F(PaperTest, ColoursCycleAlongTheStroke) {
   EXPECT_EQ(p->drawColor.a, 1.f);
 }
 
-TEST_F(PaperTest, AFillPenGrowsABlobThatPaintsOnce) {
+// The fill pen's blob grows from the brush's size, but each later stamp lies
+// at the same point, closer than the gap: what is painted is the first stamp,
+// the 32-pixel brush at scale 1, and no more however long the blob runs.
+TEST_F(PaperTest, AFillPenAtAnUnmovedPointPaintsOnlyItsFirstStamp) {
   Paper* p = MakePaper({400, 200});
   game::Msg::Send("SetPenShape", game::PenShape::Fill);
+  auto painted = [&] {
+    PixelBuffer paint = p->texRender->ReadPixels();
+    int n = 0, across = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 400; ++x) n += paint.at(x, y).a > 0;
+    for (int x = 0; x < 400; ++x) across += paint.at(x, 100).a > 0;
+    return std::pair{n, across};
+  };
   Press({0, 0});
+  const auto first = painted();
   Release({0, 0});
   Frames(40);
-  EXPECT_EQ(p->stampCount(), 1) << "later stamps at the same point are closer than the gap";
+  EXPECT_EQ(p->stampCount(), 1);
+  EXPECT_EQ(painted(), first);
+  EXPECT_GE(first.second, 30) << "the first stamp is the brush at scale 1";
+  EXPECT_LE(first.second, 33);
 }
 
 class PaperMaskTest : public PaperTest {

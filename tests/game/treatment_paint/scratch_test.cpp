@@ -125,7 +125,7 @@ TEST_F(ScratchTest, ADoneMaskOnlyAnnouncesPressesAndMoves) {
   Press({0, 0});  // one disc covers the whole mask: done at the press's own sample
   ASSERT_EQ(Heard("DrawEnd"), 1);
   Release({0, 0});
-  heard.clear();
+  listener->heard.clear();
   float erased = tip->colorA;
 
   Press({10, 0});

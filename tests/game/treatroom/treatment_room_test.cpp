@@ -5,11 +5,8 @@
 
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
-#include "game/ui/custom_btn_event.h"
-#include "game/ui/game_mgr.h"
-#include "game/base/msg.h"
-#include "game/ui/ui_mgr.h"
 #include "game/autoplay/patient_play.h"
+#include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/therapeutic_tool_item.h"

@@ -17,13 +17,14 @@
 #include "game/base/asset_loader.h"
 #include "game/base/msg.h"
 #include "game/base/singleton.h"
+#include "game/base/wait_helper.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/treatment_room_page.h"
 #include "game/sound/audio_manager.h"
-#include "game/base/wait_helper.h"
 #include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 #include "tests/game/treatroom/test_media.h"
+#include "tests/support/globals.h"
 
 ENGINE_COMPONENT(treatroom_test::TestKidCtrl) {
   type.Base<game::PatientBase>().Field("autoFinish", &treatroom_test::TestKidCtrl::autoFinish);
@@ -95,66 +96,17 @@ engine::Routine StubStepPage::Advance() {
 
 // --- Bus probe -------------------------------------------------------------------
 
-void BusProbe::Listen(const std::string& name) {
-  game::Msg::Add(name, game::Callback<>([this, name] {
-                   heard.push_back({name, 0, engine::Runtime::Current()->time().time});
-                 }),
-                 this);
-}
-
-void BusProbe::ListenInt(const std::string& name) {
-  game::Msg::Add(name, game::Callback<int>([this, name](int v) {
-                   heard.push_back({name, v, engine::Runtime::Current()->time().time});
-                 }),
-                 this);
-}
-
-void BusProbe::ListenBool(const std::string& name) {
-  game::Msg::Add(name, game::Callback<bool>([this, name](bool v) {
-                   heard.push_back({name, v ? 1 : 0, engine::Runtime::Current()->time().time});
-                 }),
-                 this);
-}
-
-int BusProbe::Count(const std::string& name) const {
-  int n = 0;
-  for (const Heard& h : heard) n += h.name == name;
-  return n;
-}
-
-std::vector<int> BusProbe::Values(const std::string& name) const {
-  std::vector<int> out;
-  for (const Heard& h : heard)
-    if (h.name == name) out.push_back(h.value);
-  return out;
-}
-
-double BusProbe::TimeOf(const std::string& name, int n) const {
-  for (const Heard& h : heard)
-    if (h.name == name && n-- == 0) return h.time;
-  return -1;
-}
-
 // --- Fixture -----------------------------------------------------------------------
 
 void TreatroomTest::SetUp() {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  game::ResetSingletonsForTests();
-  game::Msg::Cleanup();
-  game::AssetLoader::ResetForTests();
-  engine::SoundMixer::Shared().SetHeadless(true);
+  test_support::ResetGlobals();
   Trace().clear();
-
-  static int counter = 0;
-  temp = fs::temp_directory_path() / ("treatroom_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-  fs::remove_all(temp);
-  fs::create_directories(temp);
+  frames.SetAfterFrame([this] { test_support::LetVideosOpen(rt); });
+  temp = folder.path();
   const std::string assets = std::string(DENTIST_SOURCE_DIR) + "/assets";
   engine::InstallEngineAssetKinds();
   engine::Resources::SetRoots({temp.string(), std::string(DENTIST_SOURCE_DIR) + "/tests/game/treatroom/testKid", assets,
                                std::string(DENTIST_GENERATED_DIR)});
-  engine::AssetResolver::Global().ClearCache();
   engine::Application::SetDataPath(assets);
   AddVideo(temp.string(), "testKid_video", OneSecondClip());
   AddVideo(temp.string(), "testKid_ending", OneSecondClip());
@@ -169,7 +121,7 @@ void TreatroomTest::SetUp() {
   // As in the main scene: the layers are plain rectangles, each page brings its canvas.
   for (const char* name : {"Page", "SubPage", "Pop", "Pop2", "FullRect", "AdRect"})
     engine::SceneObject::Create(name)->rect().SetSizeDelta({2560, 1440});
-  probe = engine::SceneObject::Create("Probe")->Add<BusProbe>();
+  probe = BusProbe::Create();
   host = engine::SceneObject::Create("Host")->Add<Host>();
 
   game::AudioManager::Instance();
@@ -182,11 +134,7 @@ void TreatroomTest::SetUp() {
 
 void TreatroomTest::TearDown() {
   events.reset();
-  game::Msg::Cleanup();
-  engine::AssetResolver::Global().ClearCache();
-  engine::Resources::ClearCache();
-  std::error_code ec;
-  fs::remove_all(temp, ec);
+  test_support::ResetGlobals();
 }
 
 std::string TreatroomTest::LogText() {
@@ -195,38 +143,11 @@ std::string TreatroomTest::LogText() {
   return out;
 }
 
-void TreatroomTest::RunSeconds(double seconds) {
-  const double end = Now() + seconds - 1e-6;
-  while (Now() < end) Frame();
-}
-
-bool TreatroomTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (done()) return true;
-    Frame();
-    // A player opening its file does so on its own thread; let it.
-    for (engine::VideoPlayer* p : rt.FindAll<engine::VideoPlayer>(false))
-      if (!p->url().empty() && !p->isPrepared() && p->error().empty()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        break;
-      }
-  }
-  return done();
-}
-
-glm::vec2 TreatroomTest::ScreenCenter(const engine::SceneObject* o) const {
-  glm::vec2 sum(0);
-  for (const glm::vec3& c : o->rect().WorldCorners()) sum += glm::vec2(c);
-  return sum / 4.f;
-}
+glm::vec2 TreatroomTest::ScreenCenter(const engine::SceneObject* o) const { return test_support::Finger::On(*o); }
 
 void TreatroomTest::Tap(const engine::SceneObject* o) {
   ASSERT_NE(o, nullptr);
-  const glm::vec2 at = ScreenCenter(o);
-  rt.pointer().Press(at);
-  Frame();
-  rt.pointer().Release(at);
-  Frame();
+  finger.Tap(o);
 }
 
 void TreatroomTest::WaitForButtonLock() { RunSeconds(game::UIMgr::kLockSeconds + 0.05); }

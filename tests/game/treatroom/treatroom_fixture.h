@@ -24,6 +24,10 @@
 #include "game/treatment/patient_base.h"
 #include "game/ui/ui_base.h"
 #include "game/ui/ui_define.h"
+#include "tests/support/bus_recorder.h"
+#include "tests/support/files.h"
+#include "tests/support/finger.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace treatroom_test {
 
@@ -76,44 +80,21 @@ class StubStepPage : public engine::Named<StubStepPage, game::UIBase> {
 // "show:<page>" entries of the stub pages and the main page, in order.
 std::vector<std::string>& Trace();
 
-// Records bus events with the game time they came at.
-class BusProbe : public engine::Named<BusProbe> {
- public:
-  struct Heard {
-    std::string name;
-    int value;  // the int or bool argument, else 0
-    double time;
-  };
-  std::vector<Heard> heard;
-  void Listen(const std::string& name);      // no argument
-  void ListenInt(const std::string& name);   // an int
-  void ListenBool(const std::string& name);  // a flag
-  int Count(const std::string& name) const;
-  // The values heard for `name`, in order.
-  std::vector<int> Values(const std::string& name) const;
-  // Game time of the n-th `name` (from 0); -1 when there was none.
-  double TimeOf(const std::string& name, int n = 0) const;
-};
+// Records bus events with the second they came at.
+using BusProbe = test_support::BusRecorder;
 
 // A component to host the test's own routines.
 class Host : public engine::Named<Host> {};
 
-class TreatroomTest : public ::testing::Test {
+// Every frame gives a video opening its file a moment.
+class TreatroomTest : public test_support::RuntimeFixture {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
+  TreatroomTest() : RuntimeFixture(1800) {}
   static constexpr const char* kPatient = "testKid";
 
   void SetUp() override;
   void TearDown() override;
 
-  void Frame() { rt.Step(kFrame); }
-  void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void RunSeconds(double seconds);
-  // Steps until `done` holds (giving video decoding threads time to open
-  // their files); false after `maxFrames` frames.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 1800);
   double Now() const { return rt.time().time; }
   // Everything logged so far, a line each (for failure messages).
   static std::string LogText();
@@ -147,8 +128,8 @@ class TreatroomTest : public ::testing::Test {
   }
   engine::SceneObject* Find(const std::string& nameOrPath) const;
 
-  engine::Runtime rt;
   std::unique_ptr<engine::TouchEventSystem> events;
+  test_support::TempFolder folder{"game-treatroom"};
   std::filesystem::path temp;
   BusProbe* probe = nullptr;
   Host* host = nullptr;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "game/base/bone_anim_util.h"
 #include "game/patients/elephant/elephant_patient_ctrl.h"
 #include "game/patients/elephant/elephant_tools.h"
-#include "game/base/bone_anim_util.h"
 #include "game/treatment/water_absorption_trigger.h"
 #include "tests/game/patients/patient_fixture.h"
 
@@ -88,9 +88,12 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   EXPECT_EQ(bus->Count("TipsStep2GlowNoAudio", 2), 1) << "one flash as the drill shows";
   Run(3.0);
   EXPECT_EQ(bus->Count("TipsStep2GlowNoAudio", 2), 2) << "and one after 3 s without a touch";
+  // What the bus has heard by the frames the ninth lump is the last one down.
+  int finishedAtNine = -1;
   PlayStep(1, [&] {
-    if (ctrl->bigTartarCount == 9) EXPECT_EQ(bus->Count("FinishStep"), 0) << "the ninth lump does not end step 1";
+    if (ctrl->bigTartarCount == 9) finishedAtNine = std::max(finishedAtNine, bus->Count("FinishStep"));
   });
+  EXPECT_EQ(finishedAtNine, 0) << "the ninth lump ends step 1 (-1: no frame had nine lumps down)";
   EXPECT_EQ(ctrl->bigTartarCount, 10);
   EXPECT_EQ(bus->Count("BigTriggerCtrlElephant"), 10);
   for (int i = 1; i <= 10; ++i) EXPECT_FALSE(Find(Lump(i) + "/Hit")->activeSelf()) << "lump " << i;
@@ -145,6 +148,7 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
       EXPECT_EQ(playing(water), "small") << "the pool drains";
     }
   });
+  EXPECT_TRUE(suctionReady) << "the suction never came";
   EXPECT_TRUE(sprayed) << "the jet sprays while it is held";
   EXPECT_GT(SoundCount("squirt"), 0);
   EXPECT_EQ(SoundCount("absorbing water"), 1);
@@ -167,6 +171,7 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
   // whole elephant, then the pen paints the two tusks.
   SceneObject* whole = Find("ElephantBg");
   double wholeShownAt = -1, fourthAt = -1;
+  int finishedAtFifth = -1, ivoryEndedAtFifth = -1;
   BeginStep(3);
   EXPECT_TRUE(Find("MouthCavity/StepThree")->activeSelf());
   EXPECT_TRUE(Find("MouthCavity/StepThree/UpperGuide")->activeSelf());
@@ -182,10 +187,15 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
       EXPECT_FALSE(Find("MouthCavity")->activeSelf());
     }
     if (ctrl->drawTeethCount == 5) {
-      EXPECT_EQ(bus->Count("FinishStep"), 2) << "the fifth mask does nothing";
-      EXPECT_EQ(bus->Count("DrawIvoryEnd"), 0);
+      finishedAtFifth = std::max(finishedAtFifth, bus->Count("FinishStep"));
+      ivoryEndedAtFifth = std::max(ivoryEndedAtFifth, bus->Count("DrawIvoryEnd"));
     }
   });
+  EXPECT_GE(fourthAt, 0) << "no frame had four masks done";
+  EXPECT_GE(wholeShownAt, 0) << "the whole elephant never showed";
+  // -1: no frame had five masks done.
+  EXPECT_EQ(finishedAtFifth, 2) << "the fifth mask does nothing";
+  EXPECT_EQ(ivoryEndedAtFifth, 0);
   EXPECT_EQ(bus->Count("DrawEnd"), 6) << "six masks erased through the pen";
   EXPECT_GT(SoundCount("apply gel"), 0) << "a tip over its mask while the pen is held";
   EXPECT_NEAR(wholeShownAt - fourthAt, 2.0, 0.05) << "the whole elephant 2 s after the fourth mask";
@@ -206,9 +216,11 @@ TEST_F(ElephantTest, IsTreatedFromTheFirstStepToTheLastWithOneFinger) {
 
   // Step 4: the light shone on both tusks.
   BeginStep(4);
+  int finishedAtOneTusk = -1;
   PlayStep(4, [&] {
-    if (ctrl->lightInspectionCount == 1) EXPECT_EQ(bus->Count("FinishStep"), 3) << "one tusk does not end step 4";
+    if (ctrl->lightInspectionCount == 1) finishedAtOneTusk = std::max(finishedAtOneTusk, bus->Count("FinishStep"));
   });
+  EXPECT_EQ(finishedAtOneTusk, 3) << "one tusk does not end step 4 (-1: no frame had one tusk lit)";
   EXPECT_EQ(bus->Count("IvoryIlluminatorEnd"), 2);
   EXPECT_EQ(bus->Count("FinishStep"), 4);
   EXPECT_TRUE(Find("ElephantBg/ElephantTrans/FinishEnd")->activeSelf());
