@@ -18,6 +18,7 @@
 #include "game/ads/ads_mgr.h"
 #include "game/autoplay/patient_play.h"
 #include "game/base/server_address.h"
+#include "game/video_room/http_manager.h"
 
 namespace app {
 namespace {
@@ -88,6 +89,7 @@ GameHost::GameHost(const Options& options) : options_(options) {
   FitScreen({options_.screenWidth, options_.screenHeight});
   ui_ = std::make_unique<engine::UiSystem>(runtime_);
   runtime_.AddSystem(&http_);
+  game::HttpManager::SetClient(&http_);
   runtime_.SetSceneSource(engine::MakeSceneSource(engine::Resources::roots()));
   engine::AdNetworkOptions adOptions;
   adOptions.inventoryFile = engine::AdNetwork::ShippedInventoryFile();
@@ -107,6 +109,7 @@ GameHost::GameHost(const Options& options) : options_(options) {
 GameHost::~GameHost() {
   if (!runtime_.quitting()) runtime_.Quit();
   engine::StoredSettings::Get().Save();
+  game::HttpManager::SetClient(nullptr);
   runtime_.RemoveSystem(&http_);
 }
 

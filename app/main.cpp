@@ -396,7 +396,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const std::string& name : o.autoplayPatients) {
-    if (!game::autoplay::FindPatientPlay(name)) {
+    if (name != game::autoplay::kVideoRoomLeg && !game::autoplay::FindPatientPlay(name)) {
       std::fprintf(stderr, "dentist: no patient named '%s' can be treated by the demo\n", name.c_str());
       return 2;
     }

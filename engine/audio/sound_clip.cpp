@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/audio/sound_stream.h"
 #include "engine/core/log.h"
 
 extern "C" {
@@ -234,6 +235,22 @@ SoundClipPtr SoundClip::LoadFile(const std::string& path, std::string name) {
   }
   if (name.empty()) name = StemOf(path);
   return FromSamples(std::move(name), std::move(d.out), path);
+}
+
+SoundClipPtr SoundClip::StreamFile(const std::string& path, std::string name) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+  std::string why;
+  std::shared_ptr<SoundStream> stream = SoundStream::Open(path, &why);
+  if (!stream) {
+    Log::Warning("Sound track of " + path + " cannot be streamed: " + why);
+    return nullptr;
+  }
+  if (name.empty()) name = StemOf(path);
+  SoundClipPtr clip(new SoundClip(std::move(name), path, {}));
+  clip->frames_ = stream->frames();
+  clip->stream_ = std::move(stream);
+  return clip;
 }
 
 SoundClipPtr SoundClip::LoadWithoutExtension(const std::string& base) {

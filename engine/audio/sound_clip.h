@@ -19,6 +19,7 @@ inline constexpr int kMixChannels = 2;  // interleaved left, right
 inline constexpr const char* kSoundFileExtensions[] = {".wav", ".ogg"};
 
 class SoundClip;
+class SoundStream;
 // Clips have no mutating operations, so a plain shared pointer is safe to share.
 using SoundClipPtr = std::shared_ptr<SoundClip>;
 
@@ -43,6 +44,10 @@ class SoundClip {
   // A clip made from samples already in the mix format (interleaved stereo
   // floats at kMixRate); an odd sample count drops the last sample.
   static SoundClipPtr FromSamples(std::string name, std::vector<float> stereoSamples, std::string path = {});
+  // The sound track of a long file (a video), decoded a few seconds at a time
+  // while it plays instead of whole (see SoundStream). nullptr quietly for a
+  // missing file, with a warning for one without a readable track.
+  static SoundClipPtr StreamFile(const std::string& path, std::string name = {});
   // A mono signal at kMixRate, copied to both channels.
   static SoundClipPtr FromMono(std::string name, const std::vector<float>& monoSamples, std::string path = {});
 
@@ -52,8 +57,10 @@ class SoundClip {
   // Length in seconds at normal pitch.
   double length() const { return double(frames_) / kMixRate; }
   size_t frames() const { return frames_; }
-  // Interleaved stereo samples, 2 * frames() of them.
+  // Interleaved stereo samples, 2 * frames() of them; empty for a streamed clip.
   const std::vector<float>& samples() const { return samples_; }
+  // The stream a streamed clip plays from; null for a clip held whole.
+  SoundStream* stream() const { return stream_.get(); }
 
  private:
   SoundClip(std::string name, std::string path, std::vector<float> samples);
@@ -61,6 +68,7 @@ class SoundClip {
   std::string path_;
   std::vector<float> samples_;
   size_t frames_ = 0;
+  std::shared_ptr<SoundStream> stream_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/audio/sound_stream.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -23,11 +24,10 @@ bool DummyDriverWanted() {
   return d && std::strcmp(d, "dummy") == 0;
 }
 
-// Adds one voice into `out` and advances its cursor. Caller holds the lock.
-void MixVoice(SoundVoice& v, float* out, size_t frames) {
-  const SoundClip& clip = *v.clip;
-  const size_t n = clip.frames();
-  const float* s = clip.samples().data();
+// Adds one voice into `out` and advances its cursor, reading frame i's
+// channel ch through at(i, ch). Caller holds the lock.
+template <class Sample>
+void MixFrames(SoundVoice& v, float* out, size_t frames, size_t n, const Sample& at) {
   const double step = v.pitch;
   const float vol = v.volume * v.gain;
   double c = v.cursor;
@@ -43,14 +43,35 @@ void MixVoice(SoundVoice& v, float* out, size_t frames) {
     const size_t a = size_t(c);
     const size_t b = a + 1 < n ? a + 1 : (v.loop ? 0 : a);
     const float f = float(c - double(a));
-    const float l = s[2 * a] + (s[2 * b] - s[2 * a]) * f;
-    const float r = s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * f;
+    const float l = at(a, 0) + (at(b, 0) - at(a, 0)) * f;
+    const float r = at(a, 1) + (at(b, 1) - at(a, 1)) * f;
     out[2 * i] += vol * l;
     out[2 * i + 1] += vol * r;
     c += step;
   }
   if (v.playing && v.loop && c >= double(n)) c = std::fmod(c, double(n));
   v.cursor = c;
+}
+
+void MixVoice(SoundVoice& v, float* out, size_t frames) {
+  const SoundClip& clip = *v.clip;
+  SoundStream* stream = clip.stream();
+  if (!stream) {
+    const float* s = clip.samples().data();
+    MixFrames(v, out, frames, clip.frames(), [s](size_t i, int ch) { return s[2 * i + ch]; });
+    return;
+  }
+  // A streamed clip: the frames this block reads are copied out of the
+  // stream first (silence where it has not decoded them yet).
+  thread_local std::vector<float> window;
+  const size_t first = size_t(std::max(0.0, v.cursor));
+  const size_t span = size_t(std::ceil(double(frames) * v.pitch)) + 2;
+  window.resize(span * kMixChannels);
+  stream->Read(first, span, window.data());
+  const float* w = window.data();
+  MixFrames(v, out, frames, clip.frames(), [w, first, span](size_t i, int ch) {
+    return i >= first && i - first < span ? w[2 * (i - first) + ch] : 0.f;
+  });
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/audio/sound_stream.h"
+
 namespace engine {
 namespace {
 
@@ -88,6 +90,7 @@ void SoundPlayback::Play() {
     voice_.playing = true;
     voice_.paused = false;
     voice_.anchor = now;
+    FollowStream();
     if (m.recording()) {
       start.clip = voice_.clip->name();
       start.path = voice_.clip->path();
@@ -155,6 +158,11 @@ void SoundPlayback::SetTime(double seconds) {
   if (voice_.loop && n > 0 && c >= n) c = std::fmod(c, n);
   voice_.cursor = std::min(c, n);
   voice_.anchor = now;
+  FollowStream();
+}
+
+void SoundPlayback::FollowStream() {
+  if (SoundStream* stream = voice_.clip ? voice_.clip->stream() : nullptr) stream->Want(size_t(voice_.cursor));
 }
 
 }  // namespace engine

@@ -64,6 +64,9 @@ class SoundPlayback {
   virtual std::string RecordedName() const { return {}; }
 
  private:
+  // A streamed clip starts decoding where playback now is. Caller holds the mixer's lock.
+  void FollowStream();
+
   SoundVoice voice_;  // guarded by the mixer's lock
 };
 

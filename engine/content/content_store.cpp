@@ -391,6 +391,27 @@ bool ContentStore::ClearCachedDependencies(const std::string& name) {
   return all;
 }
 
+int ContentStore::PruneCache() {
+  int removed = 0;
+  std::error_code ec;
+  std::vector<fs::path> folders;
+  for (const auto& folder : fs::directory_iterator(settings_.cacheFolder, ec))
+    if (folder.is_directory(ec)) folders.push_back(folder.path());
+  for (const fs::path& folder : folders) {
+    const std::string name = folder.filename().string();
+    // The staging folder (".staging") is the store's own; groups in use stay.
+    if (name.empty() || name.front() == '.' || loadedCount(name) > 0) continue;
+    const ContentGroupEntry* g = catalogue().FindGroup(name);
+    std::vector<fs::path> stale;
+    for (const auto& file : fs::directory_iterator(folder, ec))
+      if (!g || file.path() != fs::path(CachePath(*g))) stale.push_back(file.path());
+    for (const fs::path& p : stale)
+      if (fs::remove_all(p, ec) > 0 && !ec) ++removed;
+    if (!g) fs::remove(folder, ec);
+  }
+  return removed;
+}
+
 // --- Catalogue updates -----------------------------------------------------
 
 std::shared_ptr<ContentCatalogueCheck> ContentStore::CheckForCatalogueUpdates() {

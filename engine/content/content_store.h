@@ -181,6 +181,10 @@ class ContentStore {
   // Removes the cached groups a key or label needs. Groups with loaded assets
   // are kept (false is returned); built-in groups are never touched.
   bool ClearCachedDependencies(const std::string& keyOrLabel);
+  // Removes what the catalogue in use no longer names: cached groups it does
+  // not list and cached versions of a group other than the one it lists.
+  // Groups with loaded assets stay. Returns the number of files removed.
+  int PruneCache();
 
   // --- Assets ----------------------------------------------------------
   // Loads an asset's bytes, fetching its groups first when needed.

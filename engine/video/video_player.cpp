@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/sound_stream.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -56,9 +57,9 @@ struct VideoPlayer::Worker {
       std::lock_guard l(mutex);
       if (quit) return;
     }
-    // The sound track in the mixer's format, by the loader every clip uses.
+    // The sound track, streamed: a long episode is never held whole.
     SoundClipPtr track;
-    if (ok && decoder.info().hasAudio) track = SoundClip::LoadFile(path, std::filesystem::path(path).stem().string());
+    if (ok && decoder.info().hasAudio) track = SoundClip::StreamFile(path, std::filesystem::path(path).stem().string());
     {
       std::lock_guard l(mutex);
       opened = ok;
@@ -242,6 +243,8 @@ void VideoPlayer::SyncSound() {
   } else if (std::abs(sound_.time() - time_) > kSoundSlack) {
     sound_.SetTime(time_);
   }
+  // Decoding follows the sound, also when no device pulls it (headless).
+  if (SoundStream* stream = track->stream()) stream->Want(size_t(sound_.time() * kMixRate));
 }
 
 std::string VideoPlayer::Sound::RecordedName() const {

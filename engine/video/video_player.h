@@ -7,8 +7,9 @@
 // window shows it); headless runs decode only when someone asks for the
 // current picture (a screenshot), so long videos cost nothing to "play".
 //
-// A file's sound track is decoded when the player is prepared and plays
-// through the sound mixer like every other sound, following the picture:
+// A file's sound track is opened when the player is prepared, streamed (a
+// few seconds decoded at a time) and plays through the sound mixer like every
+// other sound, following the picture:
 // it starts, pauses and jumps with it, its pitch is the playback speed, and
 // it is put back on the picture's time whenever the two drift apart.
 #include <condition_variable>
@@ -78,7 +79,7 @@ class VideoPlayer : public Named<VideoPlayer> {
   // The picture for the current time. With wait, decodes it now if needed.
   const VideoFrame* CurrentPicture(bool wait);
 
-  // The sound track: its clip is decoded when the player is prepared (none
+  // The sound track: a streamed clip opened when the player is prepared (none
   // without a track); read-only, the player drives it.
   const SoundPlayback& sound() const { return sound_; }
   // Seconds the sound track may drift from the picture before it is put back.

@@ -155,12 +155,19 @@ engine::Routine AutoPlayer::Play() {
       },
       settings_.pageLimit, "the main page");
   if (failed_) co_return;
+  int legs = 0;
   for (int round = 0; round < settings_.rounds; ++round) {
     if (round > 0) {
       co_await GoToMainPage(true);
       if (failed_) co_return;
     }
     for (const std::string& patient : settings_.patients) {
+      if (patient == kVideoRoomLeg) {
+        co_await VideoRoom();
+        if (failed_) co_return;
+        ++legs;
+        continue;
+      }
       const std::string room = RoomOf(patient);
       if (room.empty() || !kHospitalButtons.count(room)) {
         Fail("autoplay: " + patient + " waits in no hospital");
@@ -180,7 +187,7 @@ engine::Routine AutoPlayer::Play() {
     if (settings_.roundDone) settings_.roundDone(round + 1);
   }
   done_ = true;
-  Say(SummaryLine());
+  if (treated_ > 0 || legs == 0) Say(SummaryLine());
   if (settings_.quitWhenDone) Rt().Quit();
 }
 
@@ -229,6 +236,17 @@ engine::Routine AutoPlayer::EnterRoom(const std::string& room) {
     Fail("autoplay: no button for the " + room);
     co_return;
   }
+  co_await CenterOnCarousel(button);
+  co_await Tap(button);
+  co_await WaitFor(
+      [&] {
+        UIMgr* ui = UIMgr::Instance();
+        return Shown(room) && ui && ui->currentPage == UIInfo::ConsultationRoomPage;
+      },
+      settings_.pageLimit, "the " + room);
+}
+
+engine::Routine AutoPlayer::CenterOnCarousel(engine::SceneObject* button) {
   // Only the hospital in the middle of the carousel takes a tap: swipe it there.
   const glm::vec2 middle(Rt().screenWidth() * 0.5f, ScreenPointOf(*button).y);
   for (int swipe = 0; swipe < 3 && std::abs(ScreenPointOf(*button).x - middle.x) > Rt().screenWidth() * 0.1f; ++swipe) {
@@ -237,13 +255,11 @@ engine::Routine AutoPlayer::EnterRoom(const std::string& room) {
     co_await finger_->Release();
     co_await engine::WaitSeconds{1.2f};
   }
-  co_await Tap(button);
-  co_await WaitFor(
-      [&] {
-        UIMgr* ui = UIMgr::Instance();
-        return Shown(room) && ui && ui->currentPage == UIInfo::ConsultationRoomPage;
-      },
-      settings_.pageLimit, "the " + room);
+}
+
+void AutoPlayer::Picture(const std::string& name) {
+  if (!settings_.screenshotDir.empty())
+    screenshotRequest_ = (std::filesystem::path(settings_.screenshotDir) / (name + ".png")).string();
 }
 
 engine::Routine AutoPlayer::Visit(const std::string& patient) {

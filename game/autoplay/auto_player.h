@@ -13,6 +13,9 @@
 // that does not come within its game-time limit ends the run with a line
 // naming it and exit code 1. Either way it asks the runtime to quit.
 //
+// The name "videoRoom" in the list plays the video room instead of a
+// patient (video_room_play.cpp): it ends with "autoplay: video room done".
+//
 // Patients are treated in the order listed. The next patient of the same
 // room is picked straight away; a patient of another room (or one already
 // treated) is reached from the main page. A waiting room has no way out but
@@ -29,6 +32,9 @@
 #include "game/autoplay/patient_play.h"
 
 namespace game::autoplay {
+
+// The name of the video room leg in the list of patients.
+inline constexpr const char* kVideoRoomLeg = "videoRoom";
 
 struct AutoPlaySettings {
   // Patients to treat (asset names); empty: every patient with a play script.
@@ -78,6 +84,12 @@ class AutoPlayer : public engine::Named<AutoPlayer> {
   engine::Routine Visit(const std::string& patient);
   engine::Routine TreatStep(const std::string& patient, int step);
   engine::Routine Leave(const std::string& patient);
+  // Swipes a main-page hospital button to the middle of the carousel.
+  engine::Routine CenterOnCarousel(engine::SceneObject* button);
+  // The video room leg: the cinema list, downloads, the player, back home.
+  engine::Routine VideoRoom();
+  // Asks for the screenshot "<name>.png" when a screenshot folder is set.
+  void Picture(const std::string& name);
 
   // Waits until `done` holds, tapping away any house ad that shows; after
   // `seconds` of game time the run fails with "stalled: <what>".

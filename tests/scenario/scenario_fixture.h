@@ -23,14 +23,19 @@ namespace scenario_test {
 
 class GameScenario : public ::testing::Test {
  protected:
-  // Starts the game; `before` may add files under `root()` first.
-  void StartGame(const std::string& lang) {
+  // Starts the game (on a screen of width x height pixels when given); files
+  // may be put under `root()` before.
+  void StartGame(const std::string& lang, int width = 0, int height = 0) {
     engine::Log::SetEcho(false);
     game::ResetSingletonsForTests();  // a previous game in this process has quit
     app::Options o;
     o.headless = true;
     o.dataDir = (root() / "data").string();
     o.lang = lang;
+    if (width > 0 && height > 0) {
+      o.screenWidth = width;
+      o.screenHeight = height;
+    }
     host_ = std::make_unique<app::GameHost>(o);
     ASSERT_TRUE(host_->ok());
     frames_ = std::make_unique<test_support::FrameDriver>(host_->runtime());

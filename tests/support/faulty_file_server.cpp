@@ -4,8 +4,9 @@
 
 namespace test_support {
 
-FaultyFileServer::FaultyFileServer(std::string folder) : folder_(std::move(folder)) {
-  http_.server().Get(R"(/content/([A-Za-z0-9._-]+))",
+FaultyFileServer::FaultyFileServer(std::string folder, std::string prefix)
+    : folder_(std::move(folder)), prefix_(std::move(prefix)) {
+  http_.server().Get(prefix_ + R"(/([A-Za-z0-9._/-]+))",
                      [this](const httplib::Request& req, httplib::Response& res) { Serve(req.matches[1], res); });
   started_ = http_.Start();
 }
@@ -20,6 +21,13 @@ int FaultyFileServer::requests(const std::string& file) {
   return requests_[file];
 }
 
+int FaultyFileServer::totalRequests() {
+  std::lock_guard<std::mutex> lock(m_);
+  int n = 0;
+  for (const auto& [file, count] : requests_) n += count;
+  return n;
+}
+
 void FaultyFileServer::Serve(const std::string& name, httplib::Response& res) {
   Fault fault;
   {
@@ -27,8 +35,8 @@ void FaultyFileServer::Serve(const std::string& name, httplib::Response& res) {
     ++requests_[name];
     fault = faults_[name];
   }
-  auto bytes = engine::ReadFile(folder_ + "/" + name);
-  if (!bytes) {
+  auto bytes = name.find("..") == std::string::npos ? engine::ReadFile(folder_ + "/" + name) : std::nullopt;
+  if (!bytes || fault == Fault::Status404) {
     res.status = 404;
     return;
   }
@@ -36,9 +44,13 @@ void FaultyFileServer::Serve(const std::string& name, httplib::Response& res) {
   size_t half = body.size() / 2;
   switch (fault) {
     case Fault::None:
+    case Fault::Status404:
       break;
     case Fault::Status500:
       res.status = 500;
+      return;
+    case Fault::HtmlPage:
+      res.set_content("<html><body>Sorry, the page is resting</body></html>", "text/html");
       return;
     case Fault::FlipByte:
       body[half] = char(body[half] ^ 1);

@@ -3,6 +3,7 @@
 //
 //   render_storyboards --storyboards assets/video/storyboards.json
 //                      --art assets --out GENERATED/Videos [--only key]
+//                      [--size WxH] [--fps N]   (another frame shape than the file's)
 //
 // A storyboard is a list of layers (a picture or a flat colour) placed on a
 // frame that is `size` pixels large, each visible between `from` and `to`
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -242,7 +244,7 @@ bool Render(const Storyboard& sb, int w, int h, int fps, const fs::path& out, en
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string storyboards, art, out, only;
+  std::string storyboards, art, out, only, sizeArg, fpsArg;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--storyboards")
@@ -253,9 +255,13 @@ int main(int argc, char** argv) {
       out = argv[i + 1];
     else if (a == "--only")
       only = argv[i + 1];
+    else if (a == "--size")
+      sizeArg = argv[i + 1];
+    else if (a == "--fps")
+      fpsArg = argv[i + 1];
   }
   if (storyboards.empty() || art.empty() || out.empty()) {
-    std::fprintf(stderr, "usage: render_storyboards --storyboards FILE --art DIR --out DIR [--only KEY]\n");
+    std::fprintf(stderr, "usage: render_storyboards --storyboards FILE --art DIR --out DIR [--only KEY] [--size WxH] [--fps N]\n");
     return 2;
   }
   engine::Log::SetPrintLevel(engine::LogLevel::Warning);
@@ -273,6 +279,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   int w = doc.at("size")[0], h = doc.at("size")[1], fps = doc.value("fps", 24);
+  // One set of storyboards rendered in several frame shapes (a 4:3 and a wide cut).
+  const bool reshaped = !sizeArg.empty() || !fpsArg.empty();
+  if (!sizeArg.empty() && std::sscanf(sizeArg.c_str(), "%dx%d", &w, &h) != 2) w = h = 0;
+  if (!fpsArg.empty()) fps = std::atoi(fpsArg.c_str());
+  if (w <= 0 || h <= 0 || w % 2 || h % 2 || fps <= 0) {
+    std::fprintf(stderr, "render_storyboards: bad --size %s or --fps %s\n", sizeArg.c_str(), fpsArg.c_str());
+    return 2;
+  }
   auto renderer = engine::Renderer::CreateOffscreen(w, h);
   if (!renderer) return 1;
   int made = 0, kept = 0, failed = 0, total = 0, seen = 0;
@@ -305,6 +319,8 @@ int main(int argc, char** argv) {
       ++failed;
       continue;
     }
+    // A frame shape given on the command line is part of what makes the video.
+    if (reshaped) resolved["frame"] = {w, h, fps};
     std::string hash = ContentHash(resolved, sb, art);
     fs::path file = fs::path(out) / (key + ".mp4");
     fs::path stamp = fs::path(out) / (key + ".mp4.hash");

@@ -108,6 +108,15 @@ DESC = {
     "ending/star_small.svg": "small gold star",
     "ending/sparkle.svg": "four-pointed twinkle",
     "ending/rainbow.svg": "rainbow ending in two clouds",
+    "cinema/entry_blue.svg": "video room list entry, blue row: rounded panel with a pale frame at the left (60,56 420x236) for the episode picture",
+    "cinema/entry_red.svg": "video room list entry, red row (same layout as the blue one)",
+    "cinema/mark_blue.svg": "play mark of a blue list entry",
+    "cinema/mark_red.svg": "play mark of a red list entry",
+    "cinema/play_button.svg": "video player play button (white triangle on green)",
+    "cinema/pause_button.svg": "video player pause button (two white bars on yellow)",
+    "cinema/next_button.svg": "video player next-episode button (double triangle on lilac)",
+    "cinema/back_button.svg": "video page back button (arrow on orange)",
+    "cinema/loading.svg": "the episode is still on its way: cloud with a downloading arrow and four dots",
     "ending/badge_frame.svg": "happy-patient badge: gold rosette with ribbons; white centre (radius 280 at 400,400) holds the patient face",
 }
 CONFETTI = ["red rounded strip", "yellow dot", "green triangle", "blue squiggle", "lilac star", "orange heart"]
@@ -166,6 +175,7 @@ def write_readme(written):
         "- `generator/scenes.py`: main page, waiting rooms, door, treatment room background",
         "- `generator/tools.py`: the tool icons and their variants",
         "- `generator/extras.py`: book, treatment furniture, transitions, ending art",
+        "- `generator/cinema.py`: the video room's list entries, player buttons and loading picture",
         "- `generator/make_art.py`: writes every SVG and this README",
     ]
     with open(os.path.join(ART, "README.md"), "w", encoding="utf-8") as f:
@@ -178,7 +188,7 @@ def main():
         for mood in ("sad", "happy"):
             body = figures.figure(mood, draw)
             written.append(write(f"rooms/{name}_{mood}.svg", common.svg(figures.W, figures.H, body)))
-    for mod_name in ("scenes", "tools", "extras"):
+    for mod_name in ("scenes", "tools", "extras", "cinema"):
         try:
             mod = __import__(mod_name)
         except ModuleNotFoundError:

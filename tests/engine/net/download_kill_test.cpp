@@ -11,7 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/net/http_client.h"
 #include "tests/engine/core/kill_child.h"
-#include "tests/engine/net/local_http_server.h"
+#include "tests/support/local_http_server.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/audio/sound_mixer.h"
+#include "engine/audio/sound_stream.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -73,6 +74,7 @@ TEST_F(VideoPlayerTest, PreparesInTheBackgroundAndReportsTheStream) {
   EXPECT_NEAR(double(player->frameCount()), 60, 1);
   ASSERT_NE(player->sound().clip(), nullptr);
   EXPECT_NEAR(player->sound().clip()->length(), 2.0, 0.05);
+  EXPECT_NE(player->sound().clip()->stream(), nullptr) << "the track is streamed, not decoded whole";
 }
 
 TEST_F(VideoPlayerTest, PlaysWithGameTimeAndShowsThePictureOfTheTime) {
@@ -128,6 +130,11 @@ TEST_F(VideoPlayerTest, TheSoundTrackIsHeardInStepWithThePicture) {
   EXPECT_EQ(HeardPeak(), 0.f);
   for (int i = 0; i < 30; ++i) rt.Step(kDt);
   ASSERT_TRUE(player->sound().isPlaying());
+  // The track streams: its decoder gets to the place within moments.
+  SoundStream* stream = player->sound().clip()->stream();
+  ASSERT_NE(stream, nullptr);
+  const size_t at = size_t(player->sound().time() * kMixRate);
+  for (int i = 0; i < 2000 && !stream->Holds(at, 1024); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_GT(HeardPeak(), 0.1f) << "the tone comes out of the mixer";
   ASSERT_EQ(heard.starts().size(), 1u);
   EXPECT_EQ(heard.starts()[0].object, "video");

@@ -129,7 +129,10 @@ TEST_F(PageManagerTest, PagesThatCannotBeOpenedLeaveNothingRegistered) {
   rt.Step(0.02f);
   EXPECT_EQ(rt.FindObject("iphoneOpen"), nullptr) << "an unplaced page does not stay on the screen";
 
-  Open(UIInfo::CinemaPanel);  // no asset at all
+  // A page whose asset cannot be made (it names a type nothing registers).
+  WriteAsset("pages/CinemaPanel",
+             R"({"prefab": 1, "root": {"name": "CinemaPanel", "components": [{"type": "NoSuchPart"}]}})");
+  Open(UIInfo::CinemaPanel);
   EXPECT_FALSE(ui->pageDic.count(UIInfo::CinemaPanel));
   EXPECT_TRUE(engine::Log::Contains("Couldn't instantiate \"CinemaPanel\""));
   EXPECT_EQ(ui->loadState, game::LoadUIState::Free);
