@@ -1,6 +1,8 @@
 // The `dentist` program: sets up the device services, then runs the game's
 // frame loop in a window or headless.
 #include <SDL.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,8 +27,48 @@
 #include "engine/video/video_surface.h"
 #include "game/autoplay/auto_player.h"
 #include "game/base/app_away.h"
+#include "game/ui/ui_mgr.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// When main began: the start figure of --time-start counts from here.
+Clock::time_point programStart;
+
+// --time-start gives up on a main page that has not shown after this many frames.
+constexpr int kStartFrameLimit = 1200;
+
+bool MainPageShown(engine::Runtime& rt) {
+  game::UIMgr* ui = game::UIMgr::Instance();
+  engine::SceneObject* page = rt.FindObject("MainPage");
+  return ui && ui->currentPage == game::UIInfo::MainPage && page && page->activeInHierarchy();
+}
+
+// With --time-start, after a frame was drawn: once it showed the main page,
+// prints the figure and asks the game to quit. True when it did.
+bool ReportStart(engine::Runtime& rt, int frame) {
+  if (!MainPageShown(rt)) {
+    if (frame + 1 < kStartFrameLimit) return false;
+    std::printf("start: the main page did not show in %d frames\n", kStartFrameLimit);
+  } else {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - programStart).count();
+    std::printf("start: main page drawn %.0f ms after the program started (frame %d)\n", ms, frame + 1);
+  }
+  std::fflush(stdout);
+  rt.Quit();
+  return true;
+}
+
+// Resident memory of the program in MiB (0 when unknown).
+double ResidentMegabytes() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  const bool ok = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+  std::fclose(f);
+  return ok ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
 
 bool DisplayAvailable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -90,7 +132,7 @@ int RunHeadless(app::GameHost& host) {
   const app::Options& o = host.options();
   const glm::ivec2 screen{o.screenWidth, o.screenHeight};
   std::unique_ptr<engine::Renderer> renderer;
-  if (!o.screenshot.empty() || !o.screenshotDir.empty()) {
+  if (!o.screenshot.empty() || !o.screenshotDir.empty() || o.timeStart) {
     renderer = engine::Renderer::CreateOffscreen(screen.x, screen.y);
     if (!renderer) {
       std::fprintf(stderr, "dentist: no off-screen renderer for the screenshot\n");
@@ -121,6 +163,12 @@ int RunHeadless(app::GameHost& host) {
     }
     rt.UpdateFrame(dt);
     PrintSoundStarts();
+    if (o.timeStart) {
+      // Every frame drawn, as a window would.
+      engine::VideoSurface::RefreshAll();
+      renderer->DrawFrame();
+      if (ReportStart(rt, frame)) break;
+    }
     if (last && renderer && !o.screenshot.empty()) {
       engine::VideoSurface::RefreshAll();
       renderer->DrawFrame();
@@ -217,7 +265,6 @@ int RunWindowed(app::GameHost& host) {
   app::WindowPointer pointer(rt.pointer());
   WindowPresence presence(rt);
   bool screenshotAsked = false;
-  using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frame = 0;
   while (o.frames < 0 || frame < o.frames) {
@@ -313,6 +360,7 @@ int RunWindowed(app::GameHost& host) {
     screenshotAsked = false;
     TakeDemoScreenshot(*renderer, true);
     renderer->Present();
+    if (o.timeStart) ReportStart(rt, frame - 1);
     rt.FinishFrame();
     if (rt.quitRequested()) break;
     int fps = engine::Application::targetFrameRate();
@@ -331,6 +379,11 @@ int RunWindowed(app::GameHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  programStart = Clock::now();
+  // Big blocks (decoded sounds, pictures, video frames) come and go with every
+  // patient: give each its own mapping, returned whole when freed, instead of
+  // letting the allocator raise its threshold and leave holes in the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseOptions(args);
   if (!parsed.options) {
@@ -374,6 +427,16 @@ int main(int argc, char** argv) {
     game::autoplay::AutoPlaySettings settings;
     settings.patients = o.autoplayPatients;
     settings.screenshotDir = o.screenshotDir;
+    settings.rounds = o.autoplayRounds;
+    // Several rounds: the memory after each, to see that visits leave nothing behind.
+    if (o.autoplayRounds > 1)
+      settings.roundDone = [rounds = o.autoplayRounds](int round) {
+        std::printf("autoplay: round %d of %d done, %.1f MB resident\n", round, rounds, ResidentMegabytes());
+        std::fflush(stdout);
+      };
+    settings.wallClock = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
     autoplayer = game::autoplay::AutoPlayer::Start(settings);
   }
 

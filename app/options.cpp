@@ -86,12 +86,15 @@ std::string UsageText() {
          "               [--content-dir DIR] [--screenshot FILE.png] [--demo ui|kit]\n"
          "               [--server http://HOST[:PORT][/PATH]|off]\n"
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
-         "               [--autoplay[=PATIENT,...]] [--screenshot-dir DIR] [--monkey SEED[:SECONDS]]\n"
-         "               [--fullscreen] [--log-sounds] [--skip-intro] [--country CC]\n"
+         "               [--autoplay[=PATIENT,...]] [--autoplay-rounds N] [--screenshot-dir DIR]\n"
+         "               [--monkey SEED[:SECONDS]] [--fullscreen] [--log-sounds] [--time-start]\n"
+         "               [--skip-intro] [--country CC]\n"
          "In a window: click or tap to touch, drag to move a tool, hold to keep it down;\n"
          "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; F12 writes\n"
          "the --screenshot file. --log-sounds logs each sound that starts, and the game\n"
          "pausing and going on, with the second of audio output it happens at.\n"
+         "--time-start runs until the main page is first drawn, prints how many\n"
+         "milliseconds after the program's start that was, and quits.\n"
          "--server sets the one address every download and service is asked at (kept\n"
          "for later starts; off forgets it); without one the game stays offline.\n"
          "--monkey plays like a small child, at random but replayably from SEED, for\n"
@@ -130,6 +133,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.logSounds = true;
     } else if (a == "--skip-intro" && !hasInlineValue) {
       o.skipIntro = true;
+    } else if (a == "--time-start" && !hasInlineValue) {
+      o.timeStart = true;
     } else if ((a == "--help" || a == "-h") && !hasInlineValue) {
       o.help = true;
     } else if (a == "--frames") {
@@ -173,6 +178,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         o.autoplayPatients = SplitNames(value);
         if (o.autoplayPatients.empty()) return fail("--autoplay= needs patient names separated by commas");
       }
+    } else if (a == "--autoplay-rounds") {
+      std::string v;
+      if (!take(v) || !ParseInt(v, o.autoplayRounds) || o.autoplayRounds < 1)
+        return fail("--autoplay-rounds needs a whole number of rounds, 1 or more");
     } else if (a == "--monkey") {
       std::string v;
       o.monkey = true;
@@ -187,7 +196,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
   }
   if (!o.screenshotDir.empty() && !o.autoplay) return fail("--screenshot-dir goes with --autoplay");
+  if (o.autoplayRounds != 1 && !o.autoplay) return fail("--autoplay-rounds goes with --autoplay");
   if (o.autoplay && !o.demo.empty()) return fail("--autoplay plays the game, not a demo");
+  if (o.timeStart && (o.autoplay || o.monkey || !o.demo.empty() || o.frames >= 0))
+    return fail("--time-start runs the game alone until its main page shows");
   if (o.monkey && (o.autoplay || !o.demo.empty()))
     return fail("--monkey plays the game alone, without --autoplay or a demo");
   return {o, ""};

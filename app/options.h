@@ -44,6 +44,12 @@ struct Options {
   // that has a play script); off unless `autoplay` is set.
   bool autoplay = false;
   std::vector<std::string> autoplayPatients;
+  // With the demo: how many times the list is treated, the game opened
+  // afresh before each round after the first.
+  int autoplayRounds = 1;
+  // Run until the main page is first drawn, print how long that took from
+  // the program's start, and quit.
+  bool timeStart = false;
   // --monkey SEED[:SECONDS]: random play like a small child's (app/monkey.h)
   // for SECONDS of game time (60 unless given); off unless `monkey` is set.
   bool monkey = false;

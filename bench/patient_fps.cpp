@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/strict_main.h"
 #include "engine/core/application.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
@@ -256,7 +257,9 @@ class DrillFinger {
     SceneObject* hit = lumpColliders_[lump_]->object();
     const float outward = hit->parent()->rect().localPosition().y > 0 ? kRestOffset : -kRestOffset;
     const glm::vec3 target = resting_ ? hit->rect().TransformPoint(glm::vec3(0, outward, 0)) : hit->rect().position();
-    glm::vec3 d = target - collider_->object()->rect().TransformPoint(glm::vec3(collider_->offset, 0));
+    // The drill's point: the middle of its collider as the physics sees it.
+    const Bounds2 b = collider_->WorldBounds();
+    glm::vec3 d = target - glm::vec3((b.min + b.max) * 0.5f, target.z);
     d.z = 0;
     // The finger goes where the drill's grab point must be (not a step from
     // where the finger is, which the drill, following it at its own pace,
@@ -283,7 +286,7 @@ void ElephantDrilling(benchmark::State& state, bool draw) {
   std::string error;
   SceneObject* patient = g.Place("elephantPatient", error);
   if (!patient) {
-    state.SkipWithError(("the elephant could not be placed: " + error).c_str());
+    bench_strict::StopMeasuring(state, "the elephant could not be placed: " + error);
     return;
   }
   g.rt.Step(kFrame);
@@ -292,7 +295,7 @@ void ElephantDrilling(benchmark::State& state, bool draw) {
   g.Run(1.1);
   DrillFinger finger(g, patient);
   if (!finger.ready() || !patient->FindPath("drillObj")->activeSelf()) {
-    state.SkipWithError("the drill or the lumps are missing, or the drill did not show");
+    bench_strict::StopMeasuring(state, "the drill or the lumps are missing, or the drill did not show");
     return;
   }
   finger.Press();
@@ -304,7 +307,7 @@ void ElephantDrilling(benchmark::State& state, bool draw) {
     g.Frame();
   }
   if (finger.drill().list.empty()) {
-    state.SkipWithError("no debris after two seconds of drilling");
+    bench_strict::StopMeasuring(state, "no debris after two seconds of drilling");
     return;
   }
 
@@ -324,11 +327,15 @@ void ElephantDrilling(benchmark::State& state, bool draw) {
   timer.Stop();
 
   if (emptyFrames > 0) {
-    state.SkipWithError(("no debris out in " + std::to_string(emptyFrames) + " timed frames").c_str());
+    bench_strict::StopMeasuring(state, "no debris out in " + std::to_string(emptyFrames) + " timed frames");
+    return;
+  }
+  if (contactFrames == 0) {
+    bench_strict::StopMeasuring(state, "the drill never touched a lump while timing");
     return;
   }
   if (finger.AnyLumpCrumbled() || g.steps->finished != 0) {
-    state.SkipWithError("a lump crumbled while timing: the frames were not all step 1 drilling");
+    bench_strict::StopMeasuring(state, "a lump crumbled while timing: the frames were not all step 1 drilling");
     return;
   }
   timer.Report(state);
@@ -357,12 +364,12 @@ void FinkoRinse(benchmark::State& state, bool draw, RinsePart part) {
   std::string error;
   SceneObject* patient = g.Place("brotherFinkoPatient", error);
   if (!patient) {
-    state.SkipWithError(("Brother Finko could not be placed: " + error).c_str());
+    bench_strict::StopMeasuring(state, "Brother Finko could not be placed: " + error);
     return;
   }
   auto* ctrl = patient->Get<game::BrotherFinkoCtrl>();
   if (!ctrl) {
-    state.SkipWithError("no BrotherFinkoCtrl on the patient");
+    bench_strict::StopMeasuring(state, "no BrotherFinkoCtrl on the patient");
     return;
   }
   g.rt.Step(kFrame);
@@ -374,12 +381,12 @@ void FinkoRinse(benchmark::State& state, bool draw, RinsePart part) {
   g.BeginStep(2);
   for (int i = 0; i < 9; ++i) game::Msg::Send("ShowBubble");
   if (!g.RunUntil([&] { return g.steps->finished == 2; }, 3)) {
-    state.SkipWithError("step 2 did not end");
+    bench_strict::StopMeasuring(state, "step 2 did not end");
     return;
   }
   VideoPlayer* player = ctrl->stepThreeVideoPlayer.get();
   if (!player || !g.RunUntil([&] { return player->isPlaying(); }, 10)) {
-    state.SkipWithError(("the rinse video does not play: " + (player ? player->error() : "no player")).c_str());
+    bench_strict::StopMeasuring(state, "the rinse video does not play: " + (player ? player->error() : "no player"));
     return;
   }
   if (part == RinsePart::ToEnd) {
@@ -402,11 +409,11 @@ void FinkoRinse(benchmark::State& state, bool draw, RinsePart part) {
   timer.Stop();
 
   if (notPlaying > 0) {
-    state.SkipWithError(("the video was not playing in " + std::to_string(notPlaying) + " timed frames").c_str());
+    bench_strict::StopMeasuring(state, "the video was not playing in " + std::to_string(notPlaying) + " timed frames");
     return;
   }
   if (part == RinsePart::ToEnd && highest < game::BrotherFinkoCtrl::kLoopSeconds + 0.5) {
-    state.SkipWithError("the rinse did not play on past the loop");
+    bench_strict::StopMeasuring(state, "the rinse did not play on past the loop");
     return;
   }
   timer.Report(state);

@@ -20,6 +20,9 @@ void InstallEngineAssetKinds() {
     if (!clip) error = "not a sound file the decoder reads";
     return clip;
   });
+  // Decoded sounds are large: the cache keeps the recent ones within its
+  // budget, the rest only while something plays or holds them.
+  Resources::SetCost<SoundClip>([](const SoundClip& c) { return c.samples().size() * sizeof(float); });
   Resources::RegisterType<VideoClip>({".mp4"}, [](const std::string& file, std::string&) {
     auto clip = std::make_shared<VideoClip>();
     clip->path = file;

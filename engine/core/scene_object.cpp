@@ -46,9 +46,7 @@ Component::~Component() {
 UiRect& Component::rect() const { return owner_->rect(); }
 const std::string& Component::name() const { return owner_->name(); }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -97,6 +95,7 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
   SceneObject* o = owned.get();
   if (parent) {
     o->parent_ = parent;
+    o->activeInHierarchy_ = parent->activeInHierarchy_;
     o->scene_ = parent->scene_;
     parent->children_.push_back(std::move(owned));
   } else {
@@ -111,16 +110,18 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
   return o;
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // nothing below changes either
+  activeInHierarchy_ = now;
+  for (auto& c : children_) c->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   bool now = activeInHierarchy();
   if (was != now) PropagateActivity(now);
 }
@@ -204,6 +205,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   } else {
     scene_->roots_.push_back(std::move(owned));
   }
+  RefreshActiveInHierarchy();
   rect_.MarkDirty();
   if (keepWorld) {
     rect_.SetPosition(worldPos);
@@ -259,10 +261,12 @@ SceneObject* SceneObject::FindPath(std::string_view path) const {
 
 SceneObject* SceneObject::FindDeep(std::string_view name, bool includeInactive) const {
   const SceneObject* found = nullptr;
-  VisitSubtree([&](const SceneObject& o) {
-    if (&o != this && o.name_ == name) found = &o;
-    return found == nullptr;
-  }, includeInactive);
+  VisitSubtree(
+      [&](const SceneObject& o) {
+        if (&o != this && o.name_ == name) found = &o;
+        return found == nullptr;
+      },
+      includeInactive);
   return const_cast<SceneObject*>(found);
 }
 

@@ -55,7 +55,9 @@ class SceneObject final : public Object {
 
   // --- Activity --------------------------------------------------------
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Active itself and every ancestor active (kept as the tree changes, as
+  // frame loops ask it of every component).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // --- Components ------------------------------------------------------
@@ -147,7 +149,11 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  // Brings activeInHierarchy_ up to date here and below, after this object's
+  // own or its parent's activity changed.
+  void RefreshActiveInHierarchy();
 };
 
 }  // namespace engine

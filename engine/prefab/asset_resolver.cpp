@@ -19,9 +19,15 @@ AssetResolver& AssetResolver::Global() {
   return resolver;
 }
 
-void AssetResolver::SetLoader(std::string kind, Loader loader) { loaders_[std::move(kind)] = std::move(loader); }
+void AssetResolver::SetLoader(std::string kind, Loader loader, bool cacheResults) {
+  cacheResults_[kind] = cacheResults;
+  loaders_[std::move(kind)] = std::move(loader);
+}
 
-void AssetResolver::RemoveLoader(std::string_view kind) { loaders_.erase(std::string(kind)); }
+void AssetResolver::RemoveLoader(std::string_view kind) {
+  loaders_.erase(std::string(kind));
+  cacheResults_.erase(std::string(kind));
+}
 
 bool AssetResolver::HasLoader(std::string_view kind) const { return loaders_.count(std::string(kind)) > 0; }
 
@@ -56,7 +62,7 @@ AnyAsset AssetResolver::LoadAny(std::string_view kind, const std::string& key, c
   if (!a) return fail(why.empty() ? "not found" : why);
   if (a.type != std::type_index(wanted))
     return fail("the loader made a " + DemangledName(a.type.name()) + ", not a " + DemangledName(wanted.name()));
-  cache_[ck] = a;
+  if (auto c = cacheResults_.find(std::string(kind)); c == cacheResults_.end() || c->second) cache_[ck] = a;
   return a;
 }
 

@@ -48,8 +48,10 @@ class AssetResolver {
   // The resolver content uses unless told otherwise.
   static AssetResolver& Global();
 
-  // Installs (or replaces) the loader of a kind.
-  void SetLoader(std::string kind, Loader loader);
+  // Installs (or replaces) the loader of a kind. `cacheResults` false: the
+  // loader keeps what it loads itself (built-in resources do, within their
+  // budget), so the resolver asks it every time instead of holding a copy.
+  void SetLoader(std::string kind, Loader loader, bool cacheResults = true);
   // Typed form: the kind is T's.
   template <class T>
   void SetLoader(std::function<std::shared_ptr<T>(const std::string& key, std::string& error)> load) {
@@ -78,8 +80,9 @@ class AssetResolver {
 
  private:
   std::unordered_map<std::string, Loader> loaders_;
-  std::unordered_map<std::string, AnyAsset> cache_;  // kind + '\n' + key
-  std::vector<std::string> loading_;                 // cache keys being loaded, outermost first
+  std::unordered_map<std::string, bool> cacheResults_;  // by kind
+  std::unordered_map<std::string, AnyAsset> cache_;     // kind + '\n' + key
+  std::vector<std::string> loading_;                    // cache keys being loaded, outermost first
 };
 
 // A field naming an asset: the path written in content and, once loaded, the asset.

@@ -4,7 +4,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/application.h"
 #include "engine/core/files.h"
@@ -43,15 +45,12 @@ bool LooksLikeSvg(std::string_view bytes) {
   return head.find("<svg") != std::string_view::npos;
 }
 
-}  // namespace
-
-bool IsSvgPath(const std::string& path) { return EndsWithNoCase(path, ".svg"); }
-
-std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name, int width, int height) {
+// Pixels of a picture (see DecodePicture); empty, logged, on failure.
+PixelBuffer DecodePixels(std::string_view bytes, const std::string& name, int width, int height) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) {
     Log::Error("Cannot read picture " + name + ": " + SDL_GetError());
-    return nullptr;
+    return {};
   }
   bool svg = IsSvgPath(name) || LooksLikeSvg(bytes);
   SDL_Surface* s = nullptr;
@@ -65,8 +64,75 @@ std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string
   if (s) SDL_FreeSurface(s);
   if (!ok) {
     Log::Error("Cannot decode picture " + name + ": " + IMG_GetError());
-    return nullptr;
+    return {};
   }
+  return px;
+}
+
+// A whole number of pixels written as "240", "240.0" or "240px".
+std::optional<int> WholePixels(std::string_view v) {
+  if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+  size_t digits = 0;
+  while (digits < v.size() && std::isdigit(static_cast<unsigned char>(v[digits]))) ++digits;
+  if (digits == 0 || digits > 5) return std::nullopt;
+  std::string_view rest = v.substr(digits);
+  if (!rest.empty()) {
+    if (rest[0] != '.' || rest.size() == 1) return std::nullopt;
+    for (char c : rest.substr(1))
+      if (c != '0') return std::nullopt;
+  }
+  int n = 0;
+  for (size_t i = 0; i < digits; ++i) n = n * 10 + (v[i] - '0');
+  if (n <= 0) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::optional<glm::ivec2> SvgDeclaredSize(std::string_view bytes) {
+  std::string_view head = bytes.substr(0, 4096);
+  size_t at = 0;
+  while ((at = head.find("<svg", at)) != std::string_view::npos) {
+    if (at + 4 < head.size() && std::isspace(static_cast<unsigned char>(head[at + 4]))) break;
+    at += 4;
+  }
+  if (at == std::string_view::npos) return std::nullopt;
+  size_t end = head.find('>', at);
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string_view tag = head.substr(at + 4, end - at - 4);
+  std::optional<int> width, height;
+  // Attributes: name="value" or name='value', separated by white space.
+  size_t i = 0;
+  while (i < tag.size()) {
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    size_t nameStart = i;
+    while (i < tag.size() && tag[i] != '=' && !std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    std::string_view name = tag.substr(nameStart, i - nameStart);
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') break;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+    const char quote = tag[i++];
+    size_t close = tag.find(quote, i);
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string_view value = tag.substr(i, close - i);
+    i = close + 1;
+    if (name == "width") {
+      if (!(width = WholePixels(value))) return std::nullopt;
+    } else if (name == "height") {
+      if (!(height = WholePixels(value))) return std::nullopt;
+    }
+  }
+  if (!width || !height) return std::nullopt;
+  return glm::ivec2(*width, *height);
+}
+
+bool IsSvgPath(const std::string& path) { return EndsWithNoCase(path, ".svg"); }
+
+std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name, int width, int height) {
+  PixelBuffer px = DecodePixels(bytes, name, width, height);
+  if (px.empty()) return nullptr;
   auto t = Texture::FromPixels(std::move(px), true);
   if (t) t->SetName(name);
   return t;
@@ -150,6 +216,17 @@ std::shared_ptr<Texture> SpriteCache::Decode(const std::string& path, int longer
       h = longerSide, w = std::max(1, int(std::lround(double(longerSide) * n.x / n.y)));
   }
   decodes_++;
+  // An SVG at its declared size is only rasterised when its pixels are
+  // needed: most are drawn at other sizes (TextureFor), and a headless game
+  // draws none.
+  if (longerSide == 0 && (IsSvgPath(path) || LooksLikeSvg(bytes))) {
+    if (std::optional<glm::ivec2> size = SvgDeclaredSize(bytes)) {
+      auto t = Texture::Deferred(size->x, size->y,
+                                 [bytes = std::move(bytes), path] { return DecodePixels(bytes, path, 0, 0); });
+      t->SetName(path);
+      return t;
+    }
+  }
   auto t = DecodePicture(bytes, path, w, h);
   if (!t) {
     failed_[path] = true;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,7 +56,9 @@ class SpriteCache {
   // Drops every cached texture (textures still in use stay alive with their users).
   void Clear();
   size_t cachedTextureCount() const { return textures_.size(); }
-  // Rasterisations and file decodes done so far (tests check cache hits).
+  // Pictures read for the cache so far, its misses (tests check cache hits).
+  // An SVG at its declared size is rasterised later, when its pixels are
+  // first needed (Texture::Deferred).
   int decodeCount() const { return decodes_; }
 
  private:
@@ -80,5 +83,8 @@ class SpriteCache {
 // Null (logged with `name`) on failure.
 std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name, int width = 0, int height = 0);
 bool IsSvgPath(const std::string& path);
+// The width and height an SVG's root element declares, when both are whole
+// pixel counts ("240", "240px"): the size it rasterises at by itself.
+std::optional<glm::ivec2> SvgDeclaredSize(std::string_view bytes);
 
 }  // namespace engine

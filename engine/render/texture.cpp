@@ -66,12 +66,46 @@ std::shared_ptr<Texture> Texture::FromPixels(PixelBuffer pixels, bool readable) 
   return t;
 }
 
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::function<PixelBuffer()> make, bool readable) {
+  if (width <= 0 || height <= 0 || !make) {
+    Log::Error("Texture::Deferred: bad size " + std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  auto t = std::shared_ptr<Texture>(new Texture(0, 0, readable));
+  t->width_ = width;
+  t->height_ = height;
+  t->make_ = std::move(make);
+  return t;
+}
+
+void Texture::RunMake() const {
+  // Textures are only ever made as mutable objects (Create, FromPixels,
+  // Deferred): filling the CPU copy in from a const reader is safe.
+  auto* self = const_cast<Texture*>(this);
+  std::function<PixelBuffer()> make = std::move(self->make_);
+  self->make_ = nullptr;
+  PixelBuffer px = make();
+  if (px.width() == width_ && px.height() == height_) {
+    self->cpu_ = std::move(px);
+    return;
+  }
+  if (!px.empty())
+    Log::Error("Texture '" + name_ + "': its picture came out " + std::to_string(px.width()) + "x" +
+               std::to_string(px.height()) + " instead of " + std::to_string(width_) + "x" + std::to_string(height_));
+  PixelBuffer fitted(width_, height_);
+  const int w = std::min(width_, px.width());
+  for (int row = 0; row < std::min(height_, px.height()); ++row) std::copy_n(px.row(row), w, fitted.row(row));
+  self->cpu_ = std::move(fitted);
+}
+
 Rgba8 Texture::GetPixel(int x, int y) const {
+  MakePixels();
   if (!cpu_.InBounds(x, y)) return {};
   return cpu_.at(x, y);
 }
 
 void Texture::SetPixel(int x, int y, Rgba8 c) {
+  MakePixels();
   if (!cpu_.InBounds(x, y)) return;
   cpu_.at(x, y) = c;
   MarkChanged({x, y, 1, 1});
@@ -83,6 +117,7 @@ bool Texture::SetPixels(const PixelBuffer& pixels) {
                " does not match " + std::to_string(width_) + "x" + std::to_string(height_) + " (" + name_ + ")");
     return false;
   }
+  make_ = nullptr;
   cpu_ = pixels;
   MarkAllChanged();
   return true;
@@ -101,6 +136,7 @@ void Texture::Apply() {
 }
 
 void Texture::Upload(PixelRect r) {
+  MakePixels();
   if (!gpu_ || r.empty() || cpu_.empty()) return;
   if (isRenderTarget()) {
     // A target's picture lives on the device; its CPU copy is only a read-back.
@@ -118,7 +154,10 @@ void Texture::Upload(PixelRect r) {
   stats_.lastRect = r;
 }
 
-PixelBuffer Texture::ReadPixels() const { return cpu_; }
+PixelBuffer Texture::ReadPixels() const {
+  MakePixels();
+  return cpu_;
+}
 
 SDL_Texture* Texture::Prepare(Renderer& renderer) {
   if (gpu_ && gpuOwner_ != renderer.serial()) DetachGpu();
@@ -135,6 +174,7 @@ SDL_Texture* Texture::Prepare(Renderer& renderer) {
 }
 
 bool Texture::CreateGpu(Renderer& renderer) {
+  MakePixels();
   if (cpu_.empty()) {
     Log::Error("Texture '" + name_ + "' has no pixels left to upload (unreadable texture moved to another renderer)");
     cpu_ = PixelBuffer(width_, height_);

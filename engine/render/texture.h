@@ -16,6 +16,7 @@
 // Render targets need a device to draw into; they use `Renderer::Device()` (the
 // newest live renderer, or a small off-screen one made on demand).
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -97,6 +98,12 @@ class Texture {
   static std::shared_ptr<Texture> Create(int width, int height, bool readable = true);
   // A texture holding `pixels`.
   static std::shared_ptr<Texture> FromPixels(PixelBuffer pixels, bool readable = true);
+  // A texture of w x h whose pixels `make` gives the first time they are
+  // read, edited or drawn (a picture file that is costly to decode and may
+  // never be needed). A picture of another size is fitted into w x h from the
+  // top-left, logged; an empty one leaves the texture transparent.
+  static std::shared_ptr<Texture> Deferred(int width, int height, std::function<PixelBuffer()> make,
+                                           bool readable = true);
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -108,6 +115,8 @@ class Texture {
   virtual bool isRenderTarget() const { return false; }
   // True while the CPU copy exists (always for readable textures).
   bool readable() const { return readable_ || !gpu_; }
+  // False while a deferred texture's pixels have not been made.
+  bool pixelsMade() const { return !make_; }
   // A name for logs ("sprites/tooth.svg@256").
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
@@ -116,8 +125,14 @@ class Texture {
   // --- CPU copy (readable textures) --------------------------------------
   // Edits here show once `Apply()` sends them. Editing `pixels()` directly
   // needs a `MarkChanged` of the edited rectangle; SetPixel marks by itself.
-  PixelBuffer& pixels() { return cpu_; }
-  const PixelBuffer& pixels() const { return cpu_; }
+  PixelBuffer& pixels() {
+    MakePixels();
+    return cpu_;
+  }
+  const PixelBuffer& pixels() const {
+    MakePixels();
+    return cpu_;
+  }
   // Out-of-range reads give (0, 0, 0, 0); out-of-range writes are ignored.
   Rgba8 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Rgba8 c);
@@ -149,11 +164,17 @@ class Texture {
   virtual bool CreateGpu(Renderer& renderer);
   void ReleaseGpu();
   void Upload(PixelRect r);
+  // Runs a deferred texture's `make` once.
+  void MakePixels() const {
+    if (make_) RunMake();
+  }
+  void RunMake() const;
 
   int width_ = 0, height_ = 0;
   bool readable_ = true;
   std::string name_;
   PixelBuffer cpu_;
+  std::function<PixelBuffer()> make_;  // set until a deferred texture has its pixels
   PixelRect pending_;
   UploadStats stats_;
   SDL_Texture* gpu_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/resources/resources.h"
 
 #include <map>
+#include <typeindex>
 #include <unordered_map>
 
 #include "engine/core/files.h"
@@ -13,23 +14,55 @@ namespace {
 struct Kind {
   std::vector<std::string> extensions;
   Resources::FileLoader loader;
+  std::function<size_t(const AnyAsset&)> cost;  // empty: kept for the run
 };
+
+// A loaded resource. Costly ones may be let go (`held` empty) and are then
+// found through `weak` while someone else still holds them.
+struct Entry {
+  AnyAsset held;
+  std::weak_ptr<void> weak;
+  std::type_index type = typeid(void);
+  size_t cost = 0;
+  uint64_t lastUse = 0;
+};
+
+constexpr size_t kDefaultCostBudget = size_t(64) << 20;
 
 struct State {
   std::vector<std::string> roots;
   std::map<std::string, Kind, std::less<>> kinds;
-  std::unordered_map<std::string, AnyAsset> cache;  // kind, path and type
+  std::unordered_map<std::string, Entry> cache;  // kind, path and type
+  size_t costBudget = kDefaultCostBudget;
+  size_t heldCost = 0;
+  uint64_t uses = 0;
 };
+
+// Lets go of the least recently used costly resources until the budget
+// holds, keeping `keep` (the one being handed out).
+void TrimToBudget(State& s, const Entry* keep) {
+  while (s.heldCost > s.costBudget) {
+    Entry* oldest = nullptr;
+    for (auto& [key, e] : s.cache)
+      if (e.cost > 0 && e.held && &e != keep && (!oldest || e.lastUse < oldest->lastUse)) oldest = &e;
+    if (!oldest) return;
+    oldest->held = {};
+    s.heldCost -= oldest->cost;
+  }
+}
 
 State& S();
 
 // Content that names an asset by path reaches the built-in file through the
-// global resolver.
+// global resolver, which leaves the keeping to this cache (a costly resource
+// let go here must not stay held there).
 void ConnectResolver(const std::string& kind) {
-  AssetResolver::Global().SetLoader(kind,
-                                    [kind](const std::string& key, const std::type_info& wanted, std::string& error) {
-                                      return Resources::LoadAny(kind, key, wanted, &error);
-                                    });
+  AssetResolver::Global().SetLoader(
+      kind,
+      [kind](const std::string& key, const std::type_info& wanted, std::string& error) {
+        return Resources::LoadAny(kind, key, wanted, &error);
+      },
+      false);
 }
 
 AnyAsset LoadText(const std::string& file, const std::string&, const std::type_info&, std::string& error) {
@@ -110,7 +143,9 @@ const std::vector<std::string>& Resources::roots() { return S().roots; }
 
 void Resources::RegisterKind(std::string kind, std::vector<std::string> extensions, FileLoader loader) {
   bool hasLoader = bool(loader);
-  S().kinds[kind] = Kind{std::move(extensions), std::move(loader)};
+  Kind& k = S().kinds[kind];  // a kind declared again keeps its cost
+  k.extensions = std::move(extensions);
+  k.loader = std::move(loader);
   if (hasLoader) ConnectResolver(kind);
 }
 
@@ -164,7 +199,18 @@ AnyAsset Resources::LoadAny(std::string_view kind, std::string_view path, const 
   };
   State& s = S();
   std::string key = CacheKey(kind, path, wanted);
-  if (auto c = s.cache.find(key); c != s.cache.end()) return c->second;
+  if (auto c = s.cache.find(key); c != s.cache.end()) {
+    Entry& e = c->second;
+    e.lastUse = ++s.uses;
+    if (e.held) return e.held;
+    if (std::shared_ptr<void> alive = e.weak.lock()) {
+      e.held = AnyAsset{std::move(alive), e.type};
+      s.heldCost += e.cost;
+      TrimToBudget(s, &e);
+      return e.held;
+    }
+    s.cache.erase(c);
+  }
   auto k = s.kinds.find(kind);
   if (k == s.kinds.end()) return fail("no kind '" + std::string(kind) + "' of resource is known", true);
   std::optional<std::string> file = FindFile(path, kind);
@@ -179,18 +225,43 @@ AnyAsset Resources::LoadAny(std::string_view kind, std::string_view path, const 
     return fail(
         *file + ": the loader made a " + DemangledName(a.type.name()) + ", not a " + DemangledName(wanted.name()),
         true);
-  s.cache[key] = a;
+  // The loader may have changed the kinds: look the cost up again.
+  auto kindNow = s.kinds.find(kind);
+  const size_t cost = kindNow != s.kinds.end() && kindNow->second.cost ? kindNow->second.cost(a) : 0;
+  Entry& e = s.cache[key];
+  if (e.held) s.heldCost -= e.cost;
+  e = Entry{a, a.ptr, a.type, cost, ++s.uses};
+  s.heldCost += cost;
+  TrimToBudget(s, &e);
   return a;
 }
 
+void Resources::SetCost(std::string_view kind, std::function<size_t(const AnyAsset&)> cost) {
+  auto it = S().kinds.find(kind);
+  if (it == S().kinds.end()) {
+    Log::Error("Resources: no kind '" + std::string(kind) + "' to give a cost; declare it with RegisterKind");
+    return;
+  }
+  it->second.cost = std::move(cost);
+}
+
+void Resources::SetCostBudget(size_t bytes) {
+  S().costBudget = bytes;
+  TrimToBudget(S(), nullptr);
+}
+
+size_t Resources::cachedCost() { return S().heldCost; }
+
 void Resources::ClearCache() {
   S().cache.clear();
+  S().heldCost = 0;
   // The resolver keeps what content loaded from here too.
   AssetResolver::Global().ClearCache();
 }
 
 void Resources::ResetForTests() {
   S().roots.clear();
+  S().costBudget = kDefaultCostBudget;
   ClearCache();
 }
 

@@ -57,6 +57,20 @@ class Resources {
                  [load = std::move(load)](const std::string& file, const std::string&, const std::type_info&,
                                           std::string& error) { return AnyAsset::Of<T>(load(file, error)); });
   }
+  // Gives a kind a cost in bytes per loaded resource (decoded sounds are
+  // large). Costly resources are cached within a budget: past it the least
+  // recently loaded are let go, and stay found only while someone holds them.
+  // Kinds without a cost are kept for the run.
+  static void SetCost(std::string_view kind, std::function<size_t(const AnyAsset&)> cost);
+  template <class T>
+  static void SetCost(std::function<size_t(const T&)> cost) {
+    SetCost(AssetKindOf<T>(),
+            [cost = std::move(cost)](const AnyAsset& a) { return cost(*static_cast<const T*>(a.ptr.get())); });
+  }
+  // The bytes costly resources may keep cached (64 MiB unless set).
+  static void SetCostBudget(size_t bytes);
+  // Bytes of costly resources the cache holds now.
+  static size_t cachedCost();
   static void RemoveKind(std::string_view kind);
   static bool HasKind(std::string_view kind);
 
@@ -67,7 +81,8 @@ class Resources {
   static bool Exists(std::string_view path, std::string_view kind);
 
   // The resource of type T at `path`, or nullptr when there is none. A file
-  // that exists but can't be loaded is logged. Loaded resources are kept.
+  // that exists but can't be loaded is logged. Loaded resources are kept
+  // (costly kinds within their budget, see SetCost).
   template <class T>
   static std::shared_ptr<T> Load(std::string_view path) {
     return std::static_pointer_cast<T>(LoadAny(AssetKindOf<T>(), path, typeid(T)).ptr);
@@ -78,7 +93,7 @@ class Resources {
 
   // Forgets loaded resources, here and in the global resolver.
   static void ClearCache();
-  // No roots and nothing cached (tests); kinds stay as registered.
+  // No roots, nothing cached and the default budget (tests); kinds stay as registered.
   static void ResetForTests();
 };
 

@@ -83,7 +83,10 @@ AutoPlayer* AutoPlayer::Start(AutoPlaySettings settings) {
   AutoPlayer* player = host->Add<AutoPlayer>();
   player->settings_ = std::move(settings);
   if (player->settings_.patients.empty()) player->settings_.patients = PlayablePatients();
+  player->settings_.rounds = std::max(1, player->settings_.rounds);
   player->finger_ = std::make_unique<Finger>(Rt());
+  player->startGameTime_ = Rt().time().unscaledTime;
+  if (player->settings_.wallClock) player->startWallTime_ = player->settings_.wallClock();
   Msg::Add("FinishStep", Callback<>([player] { ++player->finishSteps_; }), player);
   Msg::Add("BeginStep", Callback<int>([player](int) { ++player->beginSteps_; }), player);
   player->StartRoutine(player->Play());
@@ -211,33 +214,50 @@ engine::Routine AutoPlayer::Play() {
       settings_.pageLimit, "the main page");
   if (failed_) co_return;
   int legs = 0;
-  for (const std::string& patient : settings_.patients) {
-    if (patient == kVideoRoomLeg) {
-      co_await VideoRoom();
-      if (failed_) co_return;
-      ++legs;
-      continue;
-    }
-    const std::string room = RoomOf(patient);
-    if (room.empty() || !kHospitalButtons.count(room)) {
-      Fail("autoplay: " + patient + " waits in no hospital");
-      co_return;
-    }
-    // The next patient of the same room is picked straight away; another
-    // room, or a patient already treated, is reached from the main page.
-    if (!Waiting(room, patient)) {
-      co_await GoToMainPage();
-      if (failed_) co_return;
-      co_await EnterRoom(room);
+  for (int round = 0; round < settings_.rounds; ++round) {
+    if (round > 0) {
+      co_await GoToMainPage(true);
       if (failed_) co_return;
     }
-    co_await Visit(patient);
-    if (failed_) co_return;
+    for (const std::string& patient : settings_.patients) {
+      if (patient == kVideoRoomLeg) {
+        co_await VideoRoom();
+        if (failed_) co_return;
+        ++legs;
+        continue;
+      }
+      const std::string room = RoomOf(patient);
+      if (room.empty() || !kHospitalButtons.count(room)) {
+        Fail("autoplay: " + patient + " waits in no hospital");
+        co_return;
+      }
+      // The next patient of the same room is picked straight away; another
+      // room, or a patient already treated, is reached from the main page.
+      if (!Waiting(room, patient)) {
+        co_await GoToMainPage();
+        if (failed_) co_return;
+        co_await EnterRoom(room);
+        if (failed_) co_return;
+      }
+      co_await Visit(patient);
+      if (failed_) co_return;
+    }
+    if (settings_.roundDone) settings_.roundDone(round + 1);
   }
   done_ = true;
-  if (treated_ > 0 || legs == 0)
-    Say("autoplay: " + std::to_string(treated_) + (treated_ == 1 ? " patient" : " patients") + " treated");
+  if (treated_ > 0 || legs == 0) Say(SummaryLine());
   if (settings_.quitWhenDone) Rt().Quit();
+}
+
+std::string AutoPlayer::SummaryLine() const {
+  std::string line = "autoplay: " + std::to_string(treated_) + (treated_ == 1 ? " patient" : " patients") + " treated";
+  if (!settings_.wallClock) return line;
+  const double game = Rt().time().unscaledTime - startGameTime_;
+  const double wall = settings_.wallClock() - startWallTime_;
+  char figures[96];
+  std::snprintf(figures, sizeof figures, " in %.1f s of game time, %.1fx real time", game,
+                wall > 0 ? game / wall : 0.0);
+  return line + figures;
 }
 
 bool AutoPlayer::Waiting(const std::string& room, const std::string& patient) const {
@@ -250,9 +270,9 @@ bool AutoPlayer::Waiting(const std::string& room, const std::string& patient) co
   return std::find(waiting.begin(), waiting.end(), patient) != waiting.end();
 }
 
-engine::Routine AutoPlayer::GoToMainPage() {
+engine::Routine AutoPlayer::GoToMainPage(bool afresh) {
   UIMgr* ui = UIMgr::Instance();
-  if (ui && ui->currentPage != UIInfo::MainPage) {
+  if (afresh || (ui && ui->currentPage != UIInfo::MainPage)) {
     // A waiting room has no way out but treating its last patient: start
     // the game afresh, as closing and reopening it would.
     Rt().LoadScene("GameScene");

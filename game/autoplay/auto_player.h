@@ -11,7 +11,9 @@
 // at the first start" in the log; in Korea it confirms the permission notice.
 //
 // It reports one line per finished step ("<patient> step <n> done") and
-// ends with "autoplay: <k> patients treated" and exit code 0. A page or step
+// ends with "autoplay: <k> patients treated" and exit code 0 (followed by
+// " in <g> s of game time, <r>x real time" when the program hands in its wall
+// clock). A page or step
 // that does not come within its game-time limit ends the run with a line
 // naming it and exit code 1. Either way it asks the runtime to quit.
 //
@@ -55,6 +57,15 @@ struct AutoPlaySettings {
   bool quitWhenDone = true;
   // Where the progress lines go (standard output when empty).
   std::function<void(const std::string&)> print;
+  // How many times the whole list is treated; each round after the first
+  // starts the game afresh, as opening it again would, so the rooms fill again.
+  int rounds = 1;
+  // The program's wall clock in seconds, when it wants the last line to say
+  // how much game time the demo took and how much faster than real time it
+  // ran. Game code never reads a wall clock itself.
+  std::function<double()> wallClock;
+  // Told the number (from 1) of each round once its last patient is treated.
+  std::function<void(int round)> roundDone;
 };
 
 class AutoPlayer : public engine::Named<AutoPlayer> {
@@ -76,7 +87,8 @@ class AutoPlayer : public engine::Named<AutoPlayer> {
   // main page.
   engine::Routine PassFirstStart();
   engine::Routine GiveConsent();
-  engine::Routine GoToMainPage();
+  // Reaches the main page; `afresh` reloads the main scene even from there.
+  engine::Routine GoToMainPage(bool afresh = false);
   engine::Routine EnterRoom(const std::string& room);
   engine::Routine Visit(const std::string& patient);
   engine::Routine TreatStep(const std::string& patient, int step);
@@ -94,6 +106,8 @@ class AutoPlayer : public engine::Named<AutoPlayer> {
   // Taps the centre of an object.
   engine::Routine Tap(engine::SceneObject* object);
   void Say(const std::string& line);
+  // "autoplay: <k> patients treated", with the time figures when there is a clock.
+  std::string SummaryLine() const;
   void Fail(const std::string& line);
   std::string RoomOf(const std::string& patient) const;
   // The patient waits in `room`, which is on the screen.
@@ -105,6 +119,8 @@ class AutoPlayer : public engine::Named<AutoPlayer> {
   int finishSteps_ = 0;  // "FinishStep" heard
   int beginSteps_ = 0;   // "BeginStep" heard
   int treated_ = 0;
+  double startGameTime_ = 0;
+  double startWallTime_ = 0;
   int exitCode_ = 0;
   bool done_ = false;
   bool failed_ = false;

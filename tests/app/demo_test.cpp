@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,21 @@ std::vector<std::string> LinesOf(const fs::path& file) {
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The last line's game time and speed vary from run to run: checks their
+// form and takes them off, leaving "autoplay: <k> patients treated".
+// `gameSeconds` gets the game time.
+void ExpectTimedSummary(std::vector<std::string>& lines, double& gameSeconds) {
+  ASSERT_FALSE(lines.empty());
+  static const std::regex kTimes(
+      R"(^(autoplay: .* treated) in ([0-9]+\.[0-9]) s of game time, ([0-9]+\.[0-9])x real time$)");
+  std::smatch m;
+  const std::string last = lines.back();
+  ASSERT_TRUE(std::regex_match(last, m, kTimes)) << last;
+  gameSeconds = std::stod(m[2]);
+  EXPECT_GT(std::stod(m[3]), 0) << last;
+  lines.back() = m[1];
 }
 
 // Colours of a sparse grid of the picture, and how many of its pixels are near black.
@@ -67,7 +83,11 @@ TEST(DemoTest, TreatsThreePatientsOfBothHospitalsInTheOrderGiven) {
   for (const auto& [patient, steps] : patients)
     for (int step = 1; step <= steps; ++step) expected.push_back(patient + " step " + std::to_string(step) + " done");
   expected.push_back("autoplay: 3 patients treated");
-  EXPECT_EQ(LinesOf(dir / "out.txt"), expected);
+  std::vector<std::string> lines = LinesOf(dir / "out.txt");
+  double gameSeconds = 0;
+  ExpectTimedSummary(lines, gameSeconds);
+  EXPECT_GT(gameSeconds, 60) << "three visits take minutes of game time";
+  EXPECT_EQ(lines, expected);
 
   // One picture of the whole screen at the start of every step: the drawn
   // treatment room (many colours, not a black frame), and each step's picture
@@ -90,6 +110,47 @@ TEST(DemoTest, TreatsThreePatientsOfBothHospitalsInTheOrderGiven) {
   }
 }
 
+// Two rounds of one patient: the game is opened afresh for the second, the
+// patient waits again and is treated again.
+TEST(DemoTest, RoundsTreatTheListAgainInAFreshGame) {
+  test_support::TempFolder dir("dentist-rounds");
+  EXPECT_EQ(RunDentist("--headless --autoplay=brotherFinko --autoplay-rounds 2 --data-dir " + (dir / "data").string(),
+                       (dir / "out.txt").string(), "/dev/null"),
+            0);
+  std::vector<std::string> lines = LinesOf(dir / "out.txt");
+  double gameSeconds = 0;
+  ExpectTimedSummary(lines, gameSeconds);
+  // Each round ends with the memory the program holds then.
+  static const std::regex kRound(R"(^autoplay: round ([12]) of 2 done, ([0-9]+\.[0-9]) MB resident$)");
+  for (std::string& line : lines) {
+    std::smatch m;
+    if (!std::regex_match(line, m, kRound)) continue;
+    EXPECT_GT(std::stod(m[2]), 1) << line;
+    line = "round " + m[1].str();
+  }
+  std::vector<std::string> expected;
+  for (int round = 1; round <= 2; ++round) {
+    for (int step = 1; step <= 3; ++step) expected.push_back("brotherFinko step " + std::to_string(step) + " done");
+    expected.push_back("round " + std::to_string(round));
+  }
+  expected.push_back("autoplay: 2 patients treated");
+  EXPECT_EQ(lines, expected);
+}
+
+// The start figure: the program runs until its main page is drawn, says
+// after how long, and ends.
+TEST(DemoTest, TimeStartReportsTheFirstDrawnMainPage) {
+  test_support::TempFolder dir("dentist-start");
+  EXPECT_EQ(RunDentist("--headless --time-start --data-dir " + (dir / "data").string(), (dir / "out.txt").string(),
+                       "/dev/null"),
+            0);
+  const std::vector<std::string> lines = LinesOf(dir / "out.txt");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(std::regex_match(
+      lines[0], std::regex(R"(^start: main page drawn [0-9]+ ms after the program started \(frame [0-9]+\)$)")))
+      << lines[0];
+}
+
 // A tablet, a phone held upright (the landscape game letterboxed), an
 // ultra-wide monitor and a wider one still (both pillarboxed at 21:9).
 class DemoShapeTest : public ::testing::TestWithParam<const char*> {};
@@ -100,7 +161,9 @@ TEST_P(DemoShapeTest, TreatsEveryPlayablePatient) {
   EXPECT_EQ(RunDentist("--headless --screen " + shape + " --autoplay --data-dir " + (dir / "data").string(),
                        (dir / "out.txt").string(), "/dev/null"),
             0);
-  const std::vector<std::string> lines = LinesOf(dir / "out.txt");
+  std::vector<std::string> lines = LinesOf(dir / "out.txt");
+  double gameSeconds = 0;
+  ExpectTimedSummary(lines, gameSeconds);
 
   const std::vector<std::string> playable = game::autoplay::PlayablePatients();
   ASSERT_GE(playable.size(), 3u);

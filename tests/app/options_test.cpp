@@ -20,6 +20,10 @@ TEST(OptionsTest, AcceptsEveryFlag) {
   EXPECT_EQ(r.options->screenshot, "a.png");
   EXPECT_EQ(r.options->demo, "ui");
   EXPECT_EQ(r.options->contentDir, "/tmp/c");
+  EXPECT_FALSE(r.options->timeStart);
+  auto timed = ParseOptions({"--headless", "--time-start"});
+  ASSERT_TRUE(timed.options) << timed.error;
+  EXPECT_TRUE(timed.options->timeStart);
 }
 
 TEST(OptionsTest, DefaultsToFullHdWindow) {
@@ -54,6 +58,13 @@ TEST(OptionsTest, RejectsMalformedInput) {
       {"--autoplay=a/b"},
       {"--autoplay=../x"},
       {"--screenshot-dir", "shots"},
+      {"--autoplay", "--autoplay-rounds"},
+      {"--autoplay", "--autoplay-rounds", "0"},
+      {"--autoplay", "--autoplay-rounds", "two"},
+      {"--autoplay-rounds", "2"},
+      {"--time-start=1"},
+      {"--time-start", "--autoplay"},
+      {"--time-start", "--frames", "3"},
       {"--autoplay", "--demo", "ui"},
       {"--server"},
       {"--server", "ftp://127.0.0.1"},
@@ -112,6 +123,10 @@ TEST(OptionsTest, ReadsTheSelfPlayingDemo) {
   ASSERT_TRUE(all.options) << all.error;
   EXPECT_TRUE(all.options->autoplay);
   EXPECT_TRUE(all.options->autoplayPatients.empty()) << "no list: every patient";
+  EXPECT_EQ(all.options->autoplayRounds, 1);
+  auto rounds = ParseOptions({"--autoplay", "--autoplay-rounds=5"});
+  ASSERT_TRUE(rounds.options) << rounds.error;
+  EXPECT_EQ(rounds.options->autoplayRounds, 5);
   auto some = ParseOptions({"--autoplay=brotherFinko,,elephant", "--screenshot-dir", "/tmp/s"});
   ASSERT_TRUE(some.options) << some.error;
   EXPECT_EQ(some.options->autoplayPatients, (std::vector<std::string>{"brotherFinko", "elephant"}));

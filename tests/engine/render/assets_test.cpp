@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -64,6 +67,70 @@ TEST(SpriteCacheTest, SvgIsRasterisedAtTheSizeDrawn) {
   int decodes = cache.decodeCount();
   EXPECT_EQ(cache.LoadTextureForSize("art/disc.svg", smallBucket - 1), small);
   EXPECT_EQ(cache.decodeCount(), decodes);
+}
+
+// An SVG at its declared size is rasterised only when its pixels are first
+// needed, and then shows what an eager decode shows.
+TEST(SpriteCacheTest, SvgAtItsOwnSizeIsRasterisedWhenItsPixelsAreNeeded) {
+  SpriteCache cache;
+  cache.AddSource("art/disc.svg", kSvg);
+  const Rgba8 eager = DecodePicture(kSvg, "disc.svg")->pixels().row(10)[20];
+  // Each way in makes the pixels: reading one, reading them whole, editing one.
+  const std::vector<std::function<void(Texture&)>> ways = {
+      [](Texture& x) {
+        EXPECT_EQ(x.GetPixel(25, 25), (Rgba8{255, 0, 0, 255}));
+      },
+      [](Texture& x) { EXPECT_EQ(x.ReadPixels().at(25, 25).r, 255); },
+      [](Texture& x) {
+        x.SetPixel(0, 0, {1, 2, 3, 4});
+      },
+      [](Texture& x) { EXPECT_EQ(x.pixels().width(), 100); },
+  };
+  for (const auto& touch : ways) {
+    cache.Clear();
+    auto fresh = cache.LoadTexture("art/disc.svg");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->size(), glm::ivec2(100, 50));
+    ASSERT_FALSE(fresh->pixelsMade());
+    touch(*fresh);
+    EXPECT_TRUE(fresh->pixelsMade());
+    EXPECT_EQ(fresh->GetPixel(25, 25), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(fresh->pixels().row(10)[20], eager) << "the same picture as decoded at once";
+  }
+}
+
+TEST(SpriteCacheTest, DeclaredSvgSizesAreWholePixelCountsOnTheRootElement) {
+  const std::vector<std::pair<std::string, std::optional<glm::ivec2>>> cases = {
+      {kSvg, glm::ivec2(100, 50)},
+      {R"(<?xml version="1.0"?><svg width='24px' height="12.0" stroke-width="3">)", glm::ivec2(24, 12)},
+      {R"(<svg viewBox="0 0 10 10" height="10">)", std::nullopt},
+      {R"(<svg width="10.5" height="10">)", std::nullopt},
+      {R"(<svg width="50%" height="10">)", std::nullopt},
+      {R"(<svg width="10mm" height="10mm">)", std::nullopt},
+      {R"(<svg width="0" height="10">)", std::nullopt},
+      {R"(<svgx width="10" height="10">)", std::nullopt},
+      {"not a picture", std::nullopt},
+  };
+  for (const auto& [text, size] : cases) EXPECT_EQ(SvgDeclaredSize(text), size) << text;
+}
+
+// The pictures the game ships rasterise at the size they declare, so
+// deferring the rasterising changes no size (one picture of each size).
+TEST(SpriteCacheTest, ShippedSvgsRasteriseAtTheirDeclaredSize) {
+  int checked = 0;
+  std::set<std::pair<int, int>> seen;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(DENTIST_SOURCE_DIR) + "/assets")) {
+    if (!e.is_regular_file() || !IsSvgPath(e.path().string())) continue;
+    std::optional<std::string> bytes = ReadFile(e.path().string());
+    ASSERT_TRUE(bytes) << e.path();
+    std::optional<glm::ivec2> declared = SvgDeclaredSize(*bytes);
+    if (!declared || !seen.insert({declared->x, declared->y}).second) continue;
+    auto decoded = DecodePicture(*bytes, e.path().string(), 0, 0);
+    ASSERT_TRUE(decoded) << e.path();
+    EXPECT_EQ(decoded->size(), *declared) << e.path();
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
 }
 
 TEST(SpriteCacheTest, VectorSpritesPickTheirTextureByDrawnSize) {

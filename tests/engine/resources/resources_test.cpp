@@ -126,6 +126,38 @@ TEST_F(ResourcesTest, LoadedResourcesAreKeptUntilTheCacheIsCleared) {
   EXPECT_EQ(Loaded("a"), "two");
 }
 
+// A costly kind is kept within its budget: past it the least recently used
+// resource is let go, found again while something holds it, loaded afresh
+// once nothing does. Content reaching it through the resolver keeps no copy.
+TEST_F(ResourcesTest, CostlyResourcesAreKeptWithinTheBudget) {
+  for (const char* name : {"a", "b", "c"}) Put("assets", std::string(name) + ".fk1", std::string(40, name[0]));
+  Resources::SetCost<FakeClip>([](const FakeClip& c) { return c.text.size(); });
+  Resources::SetCostBudget(100);
+  std::weak_ptr<FakeClip> a = Resources::Load<FakeClip>("a");
+  std::shared_ptr<FakeClip> b = Resources::Load<FakeClip>("b");
+  ASSERT_FALSE(a.expired());
+  EXPECT_EQ(Resources::cachedCost(), 80u);
+  Resources::Load<FakeClip>("a");  // a is now the more recent
+  Resources::Load<FakeClip>("c");  // 120 bytes: b, the oldest, is let go
+  EXPECT_EQ(Resources::cachedCost(), 80u);
+  EXPECT_FALSE(a.expired());
+  EXPECT_EQ(Resources::Load<FakeClip>("b"), b) << "still held by its user: the same resource";
+  std::weak_ptr<FakeClip> bWeak = b;
+  b.reset();
+  Resources::Load<FakeClip>("c");
+  Resources::Load<FakeClip>("a");  // b let go again, and now nobody holds it
+  EXPECT_TRUE(bWeak.expired());
+  EXPECT_EQ(Resources::Load<FakeClip>("b")->text, std::string(40, 'b'));
+
+  // Through the resolver: the budget still decides.
+  std::weak_ptr<FakeClip> viaContent = AssetResolver::Global().Load<FakeClip>("a");
+  Resources::Load<FakeClip>("b");
+  Resources::Load<FakeClip>("c");
+  Resources::Load<FakeClip>("b");
+  EXPECT_TRUE(viaContent.expired()) << "the resolver kept a resource the budget let go";
+  EXPECT_LE(Resources::cachedCost(), 100u);
+}
+
 TEST_F(ResourcesTest, AFileThatCantBeLoadedIsLogged) {
   Put("assets", "bad.fk1", "broken");
   Put("assets", "ui/star.png");

@@ -67,7 +67,9 @@ class RoomTest : public RoomsTest {
   static void ExpectNoOneTwiceWithinThree(const std::vector<Call>& calls) {
     for (size_t i = 1; i < calls.size(); ++i) {
       EXPECT_NE(calls[i].who, calls[i - 1].who) << "call " << i;
-      if (i >= 2) EXPECT_NE(calls[i].who, calls[i - 2].who) << "call " << i;
+      if (i >= 2) {
+        EXPECT_NE(calls[i].who, calls[i - 2].who) << "call " << i;
+      }
     }
   }
 
@@ -210,7 +212,7 @@ TEST_F(RoomTest, AnEmptiedLeftScreenOpensOnTheRightWithTheLeftArrow) {
 TEST_F(RoomTest, TheLastPatientSendsTheChildHomeAndTheRoomFillsAgain) {
   EnterHospital("HospitalAnimal");
   for (const std::string& name : kAnimalLeft) Treat(name);
-  for (const std::string& name : {"lion", "seal"}) Treat(name);
+  for (const char* name : {"lion", "seal"}) Treat(name);
   PickPatient("hippo");
   ASSERT_TRUE(RunUntil([&] { return game::GameMgr::Instance()->index == 2; }, 400));
   FinishTreatment("hippo");
