@@ -15,9 +15,13 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
-#include "game/ads/ads_mgr.h"
+#include "game/app/kit_services.h"
 #include "game/autoplay/patient_play.h"
 #include "game/base/server_address.h"
+#include "game/intro/intro_script.h"
+#include "game/intro/policy_popup.h"
+#include "game/services/ky_native_manager.h"
+#include "game/services/ky_permission_notice.h"
 #include "game/video_room/http_manager.h"
 
 namespace app {
@@ -35,6 +39,7 @@ void SetUpDevice(const Options& o) {
   Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
   Application::SetDataPath(DENTIST_DATA_DIR);
   Application::SetVersion(DENTIST_VERSION);
+  kytheon::util::KyNativeManager::SetCountryOverride(o.country);
   if (o.lang == "ko")
     Application::SetSystemLanguage(engine::SystemLanguage::Korean);
   else if (o.lang == "en")
@@ -84,6 +89,15 @@ std::string MissingBuiltContent(const std::string& dir) {
          DENTIST_BUILD_DIR + " assets` (./dev run does it)";
 }
 
+void StoreConsentForTests(const std::string& dataDir) {
+  engine::MakeDirectories(dataDir);
+  engine::StoredSettings settings(engine::StoredSettings::FileIn(dataDir));
+  settings.Load();
+  settings.SetInt(game::PolicyPopup::kAgreeKey, 1);
+  settings.SetInt(kytheon::util::KyPermissionNotice::kStoredKey, 1);
+  settings.Save();
+}
+
 GameHost::GameHost(const Options& options) : options_(options) {
   SetUpDevice(options_);
   FitScreen({options_.screenWidth, options_.screenHeight});
@@ -96,10 +110,12 @@ GameHost::GameHost(const Options& options) : options_(options) {
   adOptions.http = &http_;
   ads_ = std::make_unique<engine::AdNetwork>(runtime_, adOptions);
   if (options_.demo.empty()) {
-    // The game: the main scene loads at the end of the first frame. The ads
-    // start here until an intro scene does it.
-    runtime_.LoadScene("GameScene");
-    game::AdsMgr::Instance()->Init();
+    // The game: the intro scene loads at the end of the first frame; it
+    // starts the ads, asks for consent on a first start and hands over to
+    // the main scene.
+    game::InstallKitServices();
+    game::IntroScript::SkipVideoThisRun(options_.skipIntro);
+    runtime_.LoadScene(kFirstScene);
   } else {
     BuildBootScene();
     if (!BuildDemo(options_.demo, runtime_)) error_ = "the " + options_.demo + " demo is not built into this program";

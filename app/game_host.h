@@ -20,9 +20,16 @@ std::string BuiltContentDir(const Options& options);
 // Empty when `dir` holds the asset build's output; else one line saying what
 // is missing and the command that makes it.
 std::string MissingBuiltContent(const std::string& dir);
+// Tests and tools that boot the game on a fresh data folder: stores there
+// the consent a grown-up gave on an earlier first start (and that the
+// permission notice was seen).
+void StoreConsentForTests(const std::string& dataDir);
 
 class GameHost {
  public:
+  // The scene every start of the game begins with.
+  static constexpr const char* kFirstScene = "IntroScene";
+
   // Sets up the device from `options` and starts the main scene or the demo;
   // `error` is set (and ok() false) when the demo does not exist.
   explicit GameHost(const Options& options);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/runtime.h"
+#include "engine/core/stored_settings.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/video/video_player.h"
@@ -11,6 +12,7 @@
 #include "game/base/msg.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/treatment_room_page.h"
+#include "game/intro/policy_popup.h"
 #include "game/ui/game_mgr.h"
 #include "game/ui/ui_mgr.h"
 
@@ -46,6 +48,9 @@ Monkey* Monkey::Start(MonkeySettings settings) {
   m->settings_ = std::move(settings);
   m->random_.seed(m->settings_.seed);
   m->finger_ = std::make_unique<game::autoplay::Finger>(Rt());
+  // The grown-up who lets the child loose has set the game up: the first
+  // start's consent is theirs (the child could not pass its gate anyway).
+  engine::StoredSettings::Get().SetInt(game::PolicyPopup::kAgreeKey, 1);
   // A step begun or finished keeps the child busy where it is.
   game::Msg::Add("FinishStep", game::Callback<>([m] {
                    ++m->report_.stepsFinished;

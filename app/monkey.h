@@ -4,7 +4,8 @@
 // mostly on what can be touched (buttons, tools, patients); it presses the
 // treatment room's home button in the middle of steps, sends the game away
 // and back while videos play, and when nothing new has come for a long time
-// it closes and opens the game again, as a child would.
+// it closes and opens the game again, as a child would. A grown-up has set
+// the game up first: the first start's consent counts as given.
 //
 // Every choice comes from the seed, and game time from the frame loop, so a
 // seed plays the same way each time: the first line names the seed and the

@@ -88,6 +88,7 @@ std::string UsageText() {
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
          "               [--autoplay[=PATIENT,...]] [--autoplay-rounds N] [--screenshot-dir DIR]\n"
          "               [--monkey SEED[:SECONDS]] [--fullscreen] [--log-sounds] [--time-start]\n"
+         "               [--skip-intro] [--country CC]\n"
          "In a window: click or tap to touch, drag to move a tool, hold to keep it down;\n"
          "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; F12 writes\n"
          "the --screenshot file. --log-sounds logs each sound that starts, and the game\n"
@@ -97,7 +98,10 @@ std::string UsageText() {
          "--server sets the one address every download and service is asked at (kept\n"
          "for later starts; off forgets it); without one the game stays offline.\n"
          "--monkey plays like a small child, at random but replayably from SEED, for\n"
-         "SECONDS of game time (60 unless given), then reports the pages and patients reached.\n";
+         "SECONDS of game time (60 unless given), then reports the pages and patients reached.\n"
+         "--country sets the device's country (two letters; default: the locale's).\n"
+         "--skip-intro starts without the intro video; a first start still asks a\n"
+         "grown-up for consent.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -127,6 +131,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--log-sounds" && !hasInlineValue) {
       o.logSounds = true;
+    } else if (a == "--skip-intro" && !hasInlineValue) {
+      o.skipIntro = true;
     } else if (a == "--time-start" && !hasInlineValue) {
       o.timeStart = true;
     } else if ((a == "--help" || a == "-h") && !hasInlineValue) {
@@ -154,6 +160,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return fail(
             "--server needs an http or https address such as http://127.0.0.1:8080 (no user, query or spaces), or off");
       }
+    } else if (a == "--country") {
+      if (!take(o.country) || o.country.size() != 2 || !std::isalpha(static_cast<unsigned char>(o.country[0])) ||
+          !std::isalpha(static_cast<unsigned char>(o.country[1])))
+        return fail("--country takes a two-letter country code (KR, US, ...)");
     } else if (a == "--lang") {
       if (!take(o.lang) || (o.lang != "ko" && o.lang != "en")) return fail("--lang must be ko or en");
     } else if (a == "--screenshot") {

@@ -14,6 +14,8 @@ struct Options {
   // Log every sound that starts, and the app going away and coming back,
   // with the second of audio output it happens at (to check what is heard).
   bool logSounds = false;
+  // Start without the intro video (the consent of a first start still comes).
+  bool skipIntro = false;
   int frames = -1;  // -1: run until quit
   int screenWidth = 1920;
   int screenHeight = 1080;
@@ -25,6 +27,7 @@ struct Options {
   // `--server off`) forgets the saved one; unset keeps what was saved.
   std::optional<std::string> server;
   std::string lang;  // "", "ko" or "en"
+  std::string country;  // "": the locale's; else two letters ("KR")
   // Headless: the picture of the last frame. In a window: of the last frame
   // when --frames is given, and of the frame on screen whenever F12 is pressed.
   std::string screenshot;

@@ -39,8 +39,10 @@ float FloatValue(const nlohmann::json& v, const std::string& key) {
 }
 }  // namespace
 
+std::string StoredSettings::FileIn(const std::string& dataDir) { return dataDir + "/" + kFileName; }
+
 void StoredSettings::Open(const std::string& dataDir) {
-  Slot() = std::make_unique<StoredSettings>(dataDir.empty() ? "" : dataDir + "/" + kFileName);
+  Slot() = std::make_unique<StoredSettings>(dataDir.empty() ? "" : FileIn(dataDir));
   Slot()->Load();
 }
 

@@ -13,6 +13,8 @@ class StoredSettings {
  public:
   // Opens (and reads) the settings file in `dataDir`.
   static void Open(const std::string& dataDir);
+  // The settings file Open(dataDir) reads and writes.
+  static std::string FileIn(const std::string& dataDir);
   // The settings in use; an in-memory store when none was opened.
   static StoredSettings& Get();
 

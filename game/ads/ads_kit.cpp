@@ -33,10 +33,11 @@ std::string AdsKit::GetString(const std::string& key) {
 void AdsKit::SetReader(Reader reader) { TheReader() = std::move(reader); }
 
 void AdsKit::LogEvent(const std::string& name, const EventParams& params) {
+  // An installed sink (the kit's analytics) writes the line itself.
+  if (const EventSink& s = TheSink()) return s(name, params);
   std::string line = "Analytics event: " + name;
   for (const auto& [k, v] : params) line += " " + k + "=" + v;
   engine::Log::Info(line);
-  if (const EventSink& s = TheSink()) s(name, params);
 }
 
 void AdsKit::SetEventSink(EventSink sink) { TheSink() = std::move(sink); }

@@ -3,11 +3,10 @@
 // remote-configuration values "ad_environment" and "vesta_crm_value", and
 // the cross-promotion's analytics events.
 //
-// SEAM: the kit's remote configuration and analytics are not part of the
-// build yet. Until they are, reads return the built-in defaults below (as the
-// remote configuration itself does before its first fetch), events write an
-// info line to the log, and the kit takes both over by installing a reader
-// and an event sink; nothing in the ads changes then.
+// The program installs the kit's remote configuration as the reader and its
+// analytics as the event sink (game/app/kit_services). Without them (tests of
+// the ads alone) reads return the built-in defaults below, as the remote
+// configuration does before its first fetch, and events are a log line.
 #include <functional>
 #include <map>
 #include <optional>

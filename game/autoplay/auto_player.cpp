@@ -12,6 +12,9 @@
 #include "game/hospital/play_patient_video_page.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/treatment_room_page.h"
+#include "game/intro/policy_popup.h"
+#include "game/services/ky_permission_notice.h"
+#include "game/services/parental_gate.h"
 #include "game/sound/audio_manager.h"
 #include "game/ui/custom_btn_event.h"
 #include "game/ui/game_mgr.h"
@@ -147,7 +150,62 @@ engine::Routine AutoPlayer::Tap(engine::SceneObject* object) {
   co_await finger_->Tap(ScreenPointOf(*object));
 }
 
+engine::Routine AutoPlayer::PassFirstStart() {
+  co_await WaitFor([] { return Shown("MainPage") || PolicyPopup::Instacne.get(); }, settings_.pageLimit,
+                   "the main page or the consent popup");
+  if (failed_) co_return;
+  if (PolicyPopup::Instacne.get()) co_await GiveConsent();
+  if (failed_) co_return;
+  // In Korea the permission notice comes once: it is confirmed.
+  auto notice = [] {
+    auto all = Rt().FindAll<kytheon::util::KyPermissionNotice>(false);
+    return all.empty() ? nullptr : all.front();
+  };
+  co_await WaitFor([&] { return Shown("MainPage") || notice(); }, settings_.pageLimit,
+                   "the main page or the permission notice");
+  if (failed_) co_return;
+  if (kytheon::util::KyPermissionNotice* n = notice()) {
+    co_await engine::NextFrame{};
+    co_await Tap(n->button ? n->button->object() : nullptr);
+  }
+}
+
+engine::Routine AutoPlayer::GiveConsent() {
+  PolicyPopup* popup = PolicyPopup::Instacne.get();
+  if (!popup) co_return;
+  // As a parent does it: the three ticks, confirm, then the gate's sum.
+  engine::SceneObject* root = popup->rootPopup.get();
+  for (const PolicyPopup::Agreement& a : PolicyPopup::kAgreements) {
+    co_await Tap(root ? root->FindPath(std::string("checklist/") + a.item + "/check_btn") : nullptr);
+    co_await engine::WaitSeconds{0.2f};
+  }
+  co_await Tap(root ? root->FindPath("ok_btn") : nullptr);
+  ParentalGate* gate = nullptr;
+  co_await WaitFor(
+      [&gate] {
+        for (ParentalGate* g : Rt().FindAll<ParentalGate>(false))
+          if (g->showing()) gate = g;
+        return gate != nullptr;
+      },
+      5, "the parental gate of the consent");
+  if (failed_) co_return;
+  engine::Ref<ParentalGate> asked(gate);
+  const std::string answer = std::to_string(gate->first() + gate->second());
+  for (char digit : answer) {
+    ParentalGate* g = asked.get();
+    if (!g || size_t(digit - '0') >= g->digitButtons.size()) break;
+    engine::Button* key = g->digitButtons[size_t(digit - '0')].get();
+    co_await Tap(key ? key->object() : nullptr);
+    co_await engine::WaitSeconds{0.2f};
+  }
+  co_await WaitFor([] { return !PolicyPopup::Instacne.get(); }, 5, "the consent popup to close");
+  if (failed_) co_return;
+  engine::Log::Info("autoplay: consent given at the first start");
+}
+
 engine::Routine AutoPlayer::Play() {
+  co_await PassFirstStart();
+  if (failed_) co_return;
   co_await WaitFor(
       [] {
         return Shown("MainPage") && HospitalDataMgr::Instance() &&

@@ -6,6 +6,10 @@
 // tools one after another and treats each step with the patient's play
 // script (patient_play.h), then sits through the ending room.
 //
+// On a first start it first gives the consent a parent gives (the three
+// ticks, confirm, the parental gate's sum), saying "autoplay: consent given
+// at the first start" in the log; in Korea it confirms the permission notice.
+//
 // It reports one line per finished step ("<patient> step <n> done") and
 // ends with "autoplay: <k> patients treated" and exit code 0 (followed by
 // " in <g> s of game time, <r>x real time" when the program hands in its wall
@@ -78,6 +82,11 @@ class AutoPlayer : public engine::Named<AutoPlayer> {
 
  private:
   engine::Routine Play();
+  // A first start: ticks the three agreements, confirms and answers the
+  // parental gate, as a parent would; nothing when the game opens on the
+  // main page.
+  engine::Routine PassFirstStart();
+  engine::Routine GiveConsent();
   // Reaches the main page; `afresh` reloads the main scene even from there.
   engine::Routine GoToMainPage(bool afresh = false);
   engine::Routine EnterRoom(const std::string& room);

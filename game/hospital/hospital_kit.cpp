@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "game/services/ky_analytics_manager.h"
 
 namespace game {
 
@@ -14,15 +15,18 @@ HospitalKit::Handlers& Installed() {
 
 void HospitalKit::SetHandlers(Handlers handlers) { Installed() = std::move(handlers); }
 
-void HospitalKit::LogEventLine(const std::string& event) { engine::Log::Info("[analytics] " + event); }
+std::string HospitalKit::GetCharacterName(const std::string& name) {
+  return kytheon::util::KyAnalyticsManager::GetCharacterName(name);
+}
 
 void HospitalKit::LogPlainEvent(const std::string& name) {
-  engine::Log::Info("Analytics event: " + name);
+  kytheon::util::KyAnalyticsManager::LogPlainEvent(name);
   if (Installed().logPlainEvent) Installed().logPlainEvent(name);
 }
 
 void HospitalKit::SelectPeople(const std::string& room, const std::string& patient, int count) {
   engine::Log::Info("Analytics event: select_people " + room + " " + patient + " " + std::to_string(count));
+  kytheon::util::KyAnalyticsManager::SelectPeople(room, patient, count);
   if (Installed().selectPeople) Installed().selectPeople(room, patient, count);
 }
 

@@ -8,6 +8,7 @@
 #include "game/base/wait_helper.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/hospital_kit.h"
+#include "game/services/ky_analytics_manager.h"
 #include "game/services/ky_language_manager.h"
 #include "game/sound/audio_manager.h"
 #include "game/ui/game_mgr.h"
@@ -145,9 +146,9 @@ void PlayPatientVideoPage::ActOnEnd() {
   CheckVideoIsPlaying = false;
   HospitalDataMgr* data = HospitalDataMgr::Instance();
   const std::string name = data ? data->currentPatientName : std::string();
-  HospitalKit::LogEventLine(name + "_skip");
-  HospitalKit::LogEventLine("jumpPatientVideo hospitalName=" +
-                            (data ? data->currentConsultationRoomName : std::string()) + " patientName=" + name);
+  kytheon::util::KyAnalyticsManager::LogPlainEvent(kytheon::util::KyAnalyticsManager::GetCharacterName(name) +
+                                                    "_skip");
+  kytheon::util::KyAnalyticsManager::JumpPatientVideo(data ? data->currentConsultationRoomName : std::string(), name);
   // A start still pending would play the stopped video again behind the ad.
   if (playRoutine_) StopRoutine(playRoutine_);
   playRoutine_ = {};

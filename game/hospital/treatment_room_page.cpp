@@ -8,6 +8,7 @@
 #include "game/base/wait_helper.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/hospital_kit.h"
+#include "game/services/ky_analytics_manager.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/sound/audio_manager.h"
 #include "game/ui/game_mgr.h"
@@ -207,7 +208,8 @@ void TreatmentRoomPage::MoveOutFinish() {
 
 void TreatmentRoomPage::GamingBackToConsultationRoom() {
   HospitalDataMgr* data = HospitalDataMgr::Instance();
-  HospitalKit::LogEventLine((data ? data->currentPatientName : std::string()) + "_back");
+  kytheon::util::KyAnalyticsManager::LogPlainEvent(
+      kytheon::util::KyAnalyticsManager::GetCharacterName(data ? data->currentPatientName : std::string()) + "_back");
 }
 
 void TreatmentRoomPage::OnDisabled() {

@@ -32,6 +32,8 @@ class GameScenario : public ::testing::Test {
     o.headless = true;
     o.dataDir = (root() / "data").string();
     o.lang = lang;
+    o.skipIntro = true;
+    app::StoreConsentForTests(o.dataDir);  // a grown-up passed the first start earlier
     if (width > 0 && height > 0) {
       o.screenWidth = width;
       o.screenHeight = height;

@@ -7,6 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+
+#include "engine/core/files.h"
+#include "engine/core/stored_settings.h"
+#include "game/intro/policy_popup.h"
+#include "game/services/ky_permission_notice.h"
 
 namespace test_support {
 
@@ -97,8 +103,22 @@ SDL_Point Picture::CentreOf(uint32_t rgb, int tolerance) const {
 }
 
 int RunDentist(const std::string& args, const std::string& out, const std::string& err) {
+  // A game on a data folder of its own: a grown-up passed its first start
+  // earlier (consent, the permission notice), and it starts without the intro.
+  std::string more;
+  std::istringstream words(args);
+  for (std::string w; words >> w;)
+    if (w == "--data-dir" && words >> w) {
+      engine::MakeDirectories(w);
+      engine::StoredSettings settings(engine::StoredSettings::FileIn(w));
+      settings.Load();
+      settings.SetInt(game::PolicyPopup::kAgreeKey, 1);
+      settings.SetInt(kytheon::util::KyPermissionNotice::kStoredKey, 1);
+      settings.Save();
+      more = " --skip-intro";
+    }
   const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + DENTIST_BINARY_DIR +
-                          "/app/dentist " + args + " > " + out + (err.empty() ? " 2>&1" : " 2> " + err);
+                          "/app/dentist " + args + more + " > " + out + (err.empty() ? " 2>&1" : " 2> " + err);
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

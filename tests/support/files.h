@@ -57,7 +57,8 @@ class Picture {
 
 // Runs the built program with `args` on the headless drivers, its output
 // into `out` and its log into `err` (empty: `out` too), and gives its exit
-// status (the shell's `$?`).
+// status (the shell's `$?`). A `--data-dir` given is one whose first start
+// a grown-up passed earlier, and the game starts without its intro video.
 int RunDentist(const std::string& args, const std::string& out = "/dev/null", const std::string& err = "");
 
 }  // namespace test_support

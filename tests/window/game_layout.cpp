@@ -20,6 +20,8 @@ Layout ReadLayout(const std::filesystem::path& dir) {
   o.headless = true;
   o.lang = "en";
   o.dataDir = (dir / "layout-data").string();
+  o.skipIntro = true;
+  app::StoreConsentForTests(o.dataDir);  // a grown-up passed the first start earlier
   app::GameHost host(o);
   engine::Runtime& rt = host.runtime();
   auto stepUntil = [&](const std::function<bool()>& done, float seconds) {

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/game_host.h"
+
 extern char** environ;
 
 namespace window_test {
@@ -193,6 +195,9 @@ GameRun::GameRun(const XServer& x, const fs::path& log, const std::vector<std::s
   if (!asan) e.push_back("ASAN_OPTIONS=detect_leaks=0");
   std::vector<std::string> argv = {std::string(DENTIST_BINARY_DIR) + "/app/dentist"};
   argv.insert(argv.end(), args.begin(), args.end());
+  // A grown-up passed the first start of this data folder earlier.
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--data-dir") app::StoreConsentForTests(args[i + 1]);
   pid_ = Spawn(argv, e, log_);
 }
 

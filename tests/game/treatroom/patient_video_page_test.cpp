@@ -78,14 +78,14 @@ TEST_F(PatientVideoPageTest, PlaysHalfASecondAfterPreparedAndASkipActsOnce) {
   EXPECT_EQ(page->ClickSkinNum, 1);
   EXPECT_FALSE(Player()->isPlaying());
   EXPECT_EQ(page->audioSource->clip(), nullptr);
-  EXPECT_TRUE(engine::Log::Contains("[analytics] testKid_skip"));
-  EXPECT_TRUE(engine::Log::Contains("[analytics] jumpPatientVideo hospitalName=AnimalRoom patientName=testKid"));
+  EXPECT_TRUE(engine::Log::Contains("Analytics event: testKid_skip"));
+  EXPECT_TRUE(engine::Log::Contains("Analytics event: jumpPatientVideo hospitalName=AnimalRoom patientName=testKid"));
   // A second skip of the same showing does nothing.
   page->Skip_Btn();
   RunSeconds(1.5);
   EXPECT_EQ(Index(), 3);
   EXPECT_EQ(Interstitials(), 1);
-  EXPECT_EQ(engine::Log::Count("[analytics] testKid_skip"), 1);
+  EXPECT_EQ(engine::Log::Count("Analytics event: testKid_skip"), 1);
   // The game flow closed the page behind its transition; it let go of its video.
   EXPECT_FALSE(page->object()->activeSelf());
   EXPECT_TRUE(page->videoPlayer->url().empty());

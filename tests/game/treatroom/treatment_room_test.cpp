@@ -308,7 +308,7 @@ TEST_F(TreatmentRoomTest, TheHomeButtonLeavesDuringAStepAndThePatientStaysWaitin
   Tap(Room()->homeBtn.get());
   ASSERT_TRUE(RunUntil([&] { return !Room(); }));
   RunFrames(2);
-  EXPECT_TRUE(engine::Log::Contains("[analytics] testKid_back"));
+  EXPECT_TRUE(engine::Log::Contains("Analytics event: testKid_back"));
   EXPECT_FALSE(patient) << "the placed patient went with the room";
   EXPECT_EQ(game::UIMgr::Instance()->pageDic.count(game::UIInfo::TreatmentRoomPage), 0u);
   game::HospitalDataMgr* data = game::HospitalDataMgr::Instance();
