@@ -31,7 +31,10 @@ class LocalHttpServer {
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    return true;
+    // A stop() before the server runs is lost, and the destructor would then
+    // wait for ever: hand the server out only once it is listening.
+    for (int i = 0; i < 2500 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return server_->is_running();
   }
   int port() const { return port_; }
   std::string base() const { return std::string(https_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_); }
