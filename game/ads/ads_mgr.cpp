@@ -246,24 +246,18 @@ void AdsMgr::RequestNativeAd() {
   }
   nativeAdLoaded = false;
   MarkChildDirected();
-  auto loader = engine::NativeAdLoader::Create(NativeUnitId());
+  nativeLoader = engine::NativeAdLoader::Create(NativeUnitId());
   engine::Ref<AdsMgr> self(this);
-  // The loader lives as long as its load: its own listener holds it.
-  std::weak_ptr<engine::NativeAdLoader> weakLoader = loader;
-  loader->onLoaded.AddListener([self, loader](std::shared_ptr<engine::NativeAd> ad) {
+  nativeLoader->onLoaded.AddListener([self](std::shared_ptr<engine::NativeAd> ad) {
     Log::Info("Ads: native ad loaded");
     if (AdsMgr* ads = self.get()) {
       ads->nativeAd = std::move(ad);
       ads->nativeAdLoaded = true;
     }
-    loader->onLoaded.RemoveAllListeners();
-    loader->onLoadFailed.RemoveAllListeners();
   });
-  loader->onLoadFailed.AddListener([weakLoader](const engine::AdError& e) {
-    Log::Info("Ads: native ad failed to load: " + e.ToString());
-    if (auto l = weakLoader.lock()) l->onLoaded.RemoveAllListeners();
-  });
-  loader->LoadAd({});
+  nativeLoader->onLoadFailed.AddListener(
+      [](const engine::AdError& e) { Log::Info("Ads: native ad failed to load: " + e.ToString()); });
+  nativeLoader->LoadAd({});
 }
 
 void AdsMgr::GetRawImageAndText(engine::Ref<engine::RawImage> rawImage, engine::Ref<engine::Text> text1,

@@ -73,6 +73,9 @@ class AdsMgr : public Singleton<AdsMgr> {
 
   // --- The current ad of each kind (null: none) -----------------------------
   std::shared_ptr<engine::NativeAd> nativeAd;
+  // The last native load (its answer comes only while it is held); held
+  // here, not by its own listeners, so a game that ends mid-load lets it go.
+  std::shared_ptr<engine::NativeAdLoader> nativeLoader;
   std::shared_ptr<engine::AppOpenAd> appOpenAd;
   std::shared_ptr<engine::BannerView> bannerView;
   std::shared_ptr<engine::InterstitialAd> interstitialAd;
