@@ -10,6 +10,7 @@
 #include "game/base/wait_helper.h"
 #include "game/patients/daddyFinko/daddy_finko_sound_names.h"
 #include "game/sound/audio_manager.h"
+#include "game/treatment/show_util.h"
 #include "game/video/video_mgr.h"
 
 namespace game {
@@ -17,12 +18,6 @@ namespace game {
 using Names = DaddyFinkoSoundNames;
 using engine::Ref;
 using engine::SceneObject;
-
-namespace {
-void SetShown(const Ref<SceneObject>& o, bool shown) {
-  if (SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-}  // namespace
 
 void DaddyFinkoCtrl::RegisterEventFun() {
   PatientBase::RegisterEventFun();

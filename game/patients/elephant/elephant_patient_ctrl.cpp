@@ -9,25 +9,11 @@
 #include "game/patients/elephant/elephant_sound_names.h"
 #include "game/sound/audio_manager.h"
 #include "game/treatment/hand_slide.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
 using Names = ElephantSoundNames;
-
-namespace {
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-void SetAllShown(const std::vector<engine::Ref<engine::SceneObject>>& list, bool shown) {
-  for (const auto& o : list) SetShown(o, shown);
-}
-// Fades a graphic from transparent to opaque.
-void FadeIn(engine::Graphic* g, float seconds) {
-  if (!g) return;
-  g->SetAlpha(0);
-  engine::FadeTo(g, 1.f, seconds);
-}
-}  // namespace
 
 void ElephantPatientCtrl::OnWake() {
   PatientBase::OnWake();
