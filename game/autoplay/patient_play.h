@@ -83,6 +83,17 @@ class PatientPlay {
   // An object by path below the patient's root ("StepOne/Garbage1"), or,
   // for a single name, the first object of that name anywhere below it.
   engine::SceneObject* Find(const std::string& path) const;
+  // The objects `prefix` + 1 ... `prefix` + count ("Mouth/Teeth/Tooth1", ...), each found as Find does.
+  std::vector<engine::SceneObject*> FindNumbered(const std::string& prefix, int count) const;
+  // A test of a target by its component C: `done` of the component, true
+  // when the target has none.
+  template <class C>
+  static std::function<bool(engine::SceneObject&)> When(bool (*done)(const C&)) {
+    return [done](engine::SceneObject& target) {
+      const C* c = target.Get<C>();
+      return !c || done(*c);
+    };
+  }
   // The object is there and shown.
   static bool Shown(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
   // Screen point of an object (see ScreenPointOf).
@@ -139,6 +150,16 @@ class PatientPlay {
   // off and come back. Teeth already gripped are passed over. Ends with the
   // finger up.
   engine::Routine PullTeeth(engine::SceneObject* forceps, std::vector<ToothToPull> teeth, std::function<bool()> free);
+
+  // Holds `tool` on each of `targets` in turn until `done(target)` says it
+  // has had what the tool gives (at most `seconds` a target): waits until
+  // the tool shows (at most 3 s) and `settle` seconds more while it fades
+  // in, then brings the centre of `tip`'s collider (a part of the tool) onto
+  // each target's pivot. Targets already done are passed over. Ends with the
+  // finger up.
+  engine::Routine HoldOnEach(engine::SceneObject* tool, engine::SceneObject* tip,
+                             std::vector<engine::SceneObject*> targets,
+                             std::function<bool(engine::SceneObject& target)> done, float seconds, float settle = 1);
 
   // The suction: once the tube can be taken (its drag enabled, at most
   // `seconds`), brings its mouth (the collider of its WaterAbsorptionTrigger)
