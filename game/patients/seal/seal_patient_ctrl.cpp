@@ -10,18 +10,13 @@
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/patients/seal/seal_sound_names.h"
 #include "game/sound/audio_manager.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
 using Names = SealSoundNames;
 using engine::Ref;
 using engine::SceneObject;
-
-namespace {
-void ShowSealPart(const Ref<SceneObject>& o, bool shown) {
-  if (SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-}  // namespace
 
 void SealPatientCtrl::RegisterEventFun() {
   PatientBase::RegisterEventFun();
@@ -68,7 +63,7 @@ void SealPatientCtrl::StepOne() {
 bool SealPatientCtrl::OnPausePoint(int n) {
   if (n == 0)
     if (HandTip* tip = handTip.get()) tip->ShowHandTipClick(tip->object()->rect().localPosition(), 0.f, 1.f, true);
-  if (n < int(step1BtnList.size())) ShowSealPart(step1BtnList[n], true);
+  if (n < int(step1BtnList.size())) SetShown(step1BtnList[n], true);
   return true;
 }
 
@@ -81,7 +76,7 @@ void SealPatientCtrl::Pause() {
   // The button shown at the pause point just left (the first one for the
   // first pause point).
   const int shown = countPauseNum - 1;
-  if (shown >= 0 && shown < int(step1BtnList.size())) ShowSealPart(step1BtnList[shown], false);
+  if (shown >= 0 && shown < int(step1BtnList.size())) SetShown(step1BtnList[shown], false);
   xray_.Play(video_.get());
 }
 
@@ -110,7 +105,7 @@ void SealPatientCtrl::StepTwo() {
 engine::Routine SealPatientCtrl::ExtractionSetUp() {
   SetVideoShown(false);
   if (SegmentedVideo* video = video_.get()) video->PauseAt(kExtractionTime);  // ends the waiting loop
-  ShowSealPart(stepTwoObj, true);
+  SetShown(stepTwoObj, true);
   if (SceneObject* box = box_dentalForceps.get(); box && box_dentalForcepsPos)
     engine::MoveLocalTo(box, box_dentalForcepsPos->rect().localPosition(), step2MoveTime);
   if (SceneObject* f = dentalForceps.get(); f && dentalForcepsPos)
@@ -126,7 +121,7 @@ void SealPatientCtrl::ToothExtraction() {
 }
 
 engine::Routine SealPatientCtrl::ExtractionDone() {
-  ShowSealPart(dentalForceps, false);
+  SetShown(dentalForceps, false);
   if (SceneObject* box = box_dentalForceps.get()) engine::MoveLocalTo(box, boxStarPos, step2MoveTime / 2);
   co_await WaitHelper::GetWait(step2MoveTime / 2);
   if (SceneObject* step = stepTwoObj.get()) step->rect().SetLocalScale(glm::vec3(kStepTwoZoom));
@@ -164,7 +159,7 @@ void SealPatientCtrl::SelectStep3Item(std::shared_ptr<engine::Sprite>) {
   question_ = {};
   choosing_ = true;
   SetVideoShown(true);
-  ShowSealPart(stepTwoObj, false);
+  SetShown(stepTwoObj, false);
   SegmentedVideo* video = video_.get();
   Ref<SealPatientCtrl> self(this);
   if (wrong) {
@@ -193,7 +188,7 @@ void SealPatientCtrl::WrongChoiceShown() {
   choosing_ = false;
   Msg::Send("MoveCellIn");
   SetVideoShown(false);
-  ShowSealPart(stepTwoObj, true);
+  SetShown(stepTwoObj, true);
 }
 
 engine::Routine SealPatientCtrl::RightChoiceLines() {
