@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/autoplay/patient_play.h"
+#include "game/autoplay/tooth_play.h"
 #include "game/patients/hippo/hippo_tools.h"
 
 namespace game {
@@ -16,14 +17,6 @@ using engine::Routine;
 using engine::SceneObject;
 
 constexpr int kHippoTeeth = 2;
-
-// Holds `tool` (its collider on `tip`) on both bad teeth until `done` says
-// each has had what the tool gives, at most `seconds` a tooth.
-Routine TreatHippoTeeth(PatientPlay& play, const char* tool, const char* tip, bool (*done)(const ToothCtrlHippo&),
-                        float seconds) {
-  co_await play.HoldOnEach(play.Find(tool), play.Find(tip), play.FindNumbered("Mouth/Teeth/Tooth", kHippoTeeth),
-                           PatientPlay::When(done), seconds);
-}
 
 Routine PlayHippoCaps(PatientPlay& play) {
   for (int n = 1; n <= kHippoTeeth; ++n) {
@@ -46,13 +39,10 @@ Routine PlayHippo(PatientPlay& play, int step) {
   co_await play.finger().Release();  // every step starts with a fresh press
   switch (step) {
     case 1:
-      co_await TreatHippoTeeth(
-          play, "DentalDrill", "DentalDrill/dental_drill", [](const ToothCtrlHippo& t) { return t.drilled(); }, 5);
+      co_await autoplay::DrillTeeth(play, kHippoTeeth);
       break;
     case 2:
-      co_await play.WaitArrived(play.Find("WashJet"), play.Find("WashJetPos"), 3);
-      co_await TreatHippoTeeth(
-          play, "WashJet", "WashJet/Machine/washTrigger", [](const ToothCtrlHippo& t) { return t.washed(); }, 4);
+      co_await autoplay::WashTeeth(play, kHippoTeeth);
       break;
     case 3:
       co_await play.SuckUpWater(play.Find("Suction"), play.Find("Mouth/water"));

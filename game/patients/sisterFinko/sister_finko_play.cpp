@@ -1,6 +1,7 @@
 // Sister Finko played by one finger: each tool held on both bad teeth until
 // they report, and the suction brought onto the water.
 #include "game/autoplay/patient_play.h"
+#include "game/autoplay/tooth_play.h"
 #include "game/patients/sisterFinko/sister_finko_tools.h"
 
 namespace game {
@@ -8,9 +9,7 @@ namespace game {
 namespace {
 
 using autoplay::PatientPlay;
-using engine::Ref;
 using engine::Routine;
-using engine::SceneObject;
 
 constexpr int kTeeth = 2;
 
@@ -18,8 +17,8 @@ constexpr int kTeeth = 2;
 // each has had what the tool gives, at most `seconds` a tooth.
 Routine TreatTeeth(PatientPlay& play, const char* tool, const char* tip, bool (*done)(const ToothCtrlSisterFinko&),
                    float seconds) {
-  co_await play.HoldOnEach(play.Find(tool), play.Find(tip), play.FindNumbered("Mouth/Teeth/Tooth", kTeeth),
-                           PatientPlay::When(done), seconds);
+  co_await play.HoldOnEach(play.Find(tool), play.Find(tip), autoplay::TeethOf(play, kTeeth), PatientPlay::When(done),
+                           seconds);
 }
 
 }  // namespace
@@ -28,14 +27,10 @@ Routine PlaySisterFinko(PatientPlay& play, int step) {
   co_await play.finger().Release();  // every step starts with a fresh press
   switch (step) {
     case 1:
-      co_await TreatTeeth(
-          play, "DentalDrill", "DentalDrill/dental_drill", [](const ToothCtrlSisterFinko& t) { return t.drilled(); },
-          5);
+      co_await autoplay::DrillTeeth(play, kTeeth);
       break;
     case 2:
-      co_await play.WaitArrived(play.Find("WashJet"), play.Find("WashJetPos"), 3);
-      co_await TreatTeeth(
-          play, "WashJet", "WashJet/Machine/washTrigger", [](const ToothCtrlSisterFinko& t) { return t.washed(); }, 4);
+      co_await autoplay::WashTeeth(play, kTeeth);
       co_await play.SuckUpWater(play.Find("Suction"), play.Find("Mouth/water"));
       break;
     case 3:
