@@ -154,6 +154,16 @@ engine::Routine PatientPlay::WaitFor(std::function<bool()> done, float seconds) 
   while (!done() && now() < end) co_await engine::NextFrame{};
 }
 
+engine::Routine PatientPlay::TapWhenShown(engine::SceneObject* button, float seconds, std::string picture) {
+  engine::Ref<engine::SceneObject> ref(button);
+  co_await WaitFor([ref] { return !ref || Shown(ref.get()); }, seconds);
+  if (!Shown(ref.get())) co_return;
+  co_await engine::WaitSeconds{0.5f};
+  if (!Shown(ref.get())) co_return;
+  if (!picture.empty()) Picture(picture);
+  co_await finger_.Tap(ScreenOf(*ref));
+}
+
 engine::Routine PatientPlay::WaitArrived(engine::SceneObject* tool, engine::SceneObject* home, float seconds) {
   if (!tool || !home) co_return;
   engine::Ref<engine::SceneObject> t(tool), h(home);

@@ -126,6 +126,11 @@ class PatientPlay {
   engine::Routine Stroke(std::vector<glm::vec2> points, float secondsEach = 0.15f);
   // Waits until `done` holds (checked every frame), at most `seconds`.
   engine::Routine WaitFor(std::function<bool()> done, float seconds);
+  // Taps `button` once it shows (at most `seconds`) and has stood half a
+  // second (a button comes up with a paused video); with `picture`, the
+  // screen's picture is asked for just before the tap. Nothing when it
+  // never shows.
+  engine::Routine TapWhenShown(engine::SceneObject* button, float seconds, std::string picture = {});
   // Waits until `tool` has slid in onto `home` (a marker beside it, under the
   // same parent): shown, its local position within a unit of the marker's.
   engine::Routine WaitArrived(engine::SceneObject* tool, engine::SceneObject* home, float seconds = 3);

@@ -204,8 +204,9 @@ void VideoPausePoints::Reached() {
     End();
     return;
   }
-  waiting_ = stopped_ ? stopped_(n) : true;
+  // The counter moves on first: a pause point that is a mere stop may play on at once.
   ++*count_;
+  waiting_ = stopped_ ? stopped_(n) : true;
 }
 
 bool VideoPausePoints::Tap() {

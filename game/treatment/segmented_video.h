@@ -106,9 +106,9 @@ class SegmentedVideo : public engine::Named<SegmentedVideo> {
 
 // An x-ray's walk through its pause points, for the patient that owns the
 // video. Play() plays on to pause point `count` of `times` (both the
-// patient's fields); there `stopped(n)` (n from 0) shows what the child is
-// to tap and says whether the walk waits for that tap (a pause point may be
-// a mere stop), and the counter moves on. A tap that Tap() takes, one while
+// patient's fields); there the counter moves on and `stopped(n)` (n from 0)
+// shows what the child is to tap and says whether the walk waits for that
+// tap (a pause point may be a mere stop, which may Play() on at once). A tap that Tap() takes, one while
 // the walk waits, lets the patient do its part and Play() on. The last pause
 // point ends the walk: `ended()`, once, also when End() comes first.
 //
