@@ -1,5 +1,6 @@
 #include "game/services/ky_remote_config_manager.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -127,11 +128,18 @@ engine::Routine KyRemoteConfigManager::Fetch(std::string url) {
 std::vector<std::string> KyRemoteConfigManager::Activate() {
   ConfigValues& v = Config();
   if (!v.fetched) return {};
+  // A key changed when what reads give for it (its value, else its default) did.
+  auto reads = [](const nlohmann::json& values, const std::string& key) {
+    if (auto it = values.find(key); it != values.end()) return *it;
+    if (auto it = Defaults().find(key); it != Defaults().end()) return *it;
+    return nlohmann::json();
+  };
   std::vector<std::string> changed;
-  for (auto it = v.fetched->begin(); it != v.fetched->end(); ++it)
-    if (!v.active.contains(it.key()) || v.active.at(it.key()) != it.value()) changed.push_back(it.key());
-  for (auto it = v.active.begin(); it != v.active.end(); ++it)
-    if (!v.fetched->contains(it.key())) changed.push_back(it.key());
+  for (const nlohmann::json* side : {&*v.fetched, &v.active})
+    for (auto it = side->begin(); it != side->end(); ++it)
+      if (reads(v.active, it.key()) != reads(*v.fetched, it.key()) &&
+          std::find(changed.begin(), changed.end(), it.key()) == changed.end())
+        changed.push_back(it.key());
   v.active = std::move(*v.fetched);
   v.fetched.reset();
   return changed;
