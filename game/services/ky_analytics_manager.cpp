@@ -88,7 +88,8 @@ engine::Routine KyAnalyticsService::Pump() {
     request.method = engine::HttpMethod::Post;
     request.url = url;
     request.headers = {{"Content-Type", "application/json"}};
-    request.body = nlohmann::ordered_json{{"events", inflight_}}.dump();
+    request.body = nlohmann::ordered_json{{"events", inflight_}}.dump(-1, ' ', false,
+                                                                      nlohmann::ordered_json::error_handler_t::replace);
     request.timeout = kTimeout;
     std::shared_ptr<engine::HttpTransfer> t = http_.Send(std::move(request));
     co_await engine::WaitOperation(t);

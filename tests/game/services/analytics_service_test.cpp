@@ -121,7 +121,8 @@ class AnalyticsServiceTest : public ServiceTest {
 TEST_F(AnalyticsServiceTest, ParametersArriveWithTheirTypes) {
   KyAnalyticsManager::SendEventLog(
       "mixed", KyAnalyticsManager::Params(std::pair{"i", 3}, std::pair{"f", 0.5f}, std::pair{"whole", 2.0},
-                                          std::pair{"t", "a&b \"c\" 한"}, std::pair{"b", true}));
+                                          std::pair{"t", "a&b \"c\" 한"}, std::pair{"b", true},
+                                          std::pair{"broken", std::string("a\xff")}));
   ASSERT_TRUE(StepUntil([&] { return server_.CountTo(kEvents) == 1 && Idle(); }));
   const auto request = server_.To(kEvents)[0];
   EXPECT_EQ(request.method, "POST");
@@ -136,6 +137,7 @@ TEST_F(AnalyticsServiceTest, ParametersArriveWithTheirTypes) {
   EXPECT_TRUE(p["whole"].is_number_float()) << "2.0 stays a floating-point number";
   EXPECT_EQ(p["t"], "a&b \"c\" 한");
   EXPECT_EQ(p["b"], "True");
+  EXPECT_EQ(p["broken"], "a\uFFFD") << "text that is not UTF-8 is mended, not a failed send";
   EXPECT_TRUE(e["time"].is_number_integer());
   EXPECT_NEAR(e["time"].get<double>(), double(kytheon::util::DateTimeUtil::GetTimeStamp()), 5);
   EXPECT_EQ(e["install_id"], KyApplication::InstallId());
