@@ -111,7 +111,9 @@ bool KyLogSender::SaveFailedLog(const std::vector<KyEventLog>& eventLogList) {
   Json list = Json::array();
   for (const KyEventLog& e : eventLogList) list.push_back(ToFileEntry(e));
   engine::MakeDirectories(engine::Application::persistentDataPath() + "/" + kLocalFolder);
-  if (engine::WriteFileAtomic(FailedEventFile(), Json{{"failed_event", list}}.dump(2))) return true;
+  if (engine::WriteFileAtomic(FailedEventFile(),
+                              Json{{"failed_event", list}}.dump(2, ' ', false, Json::error_handler_t::replace)))
+    return true;
   engine::Log::Error("KyLogSender: the undelivered events could not be written to " + FailedEventFile());
   return false;
 }
@@ -159,7 +161,9 @@ std::string KyLogSender::PercentEncode(const std::string& text) {
   return out;
 }
 
-std::string KyLogSender::FormBody(const Json& document) { return "data=" + PercentEncode(document.dump(2)); }
+std::string KyLogSender::FormBody(const Json& document) {
+  return "data=" + PercentEncode(document.dump(2, ' ', false, Json::error_handler_t::replace));
+}
 
 void KyLogSender::SendEventLog(const std::string& eventName, nlohmann::ordered_json data) {
   SendEventLog(KyEventLog::Make(eventName, std::move(data)));
