@@ -95,10 +95,20 @@ bool KyDesktopApplication::SetDeeplinkURL(const std::string& url) {
 
 const std::string& KyDesktopApplication::deepLinkURL() { return Desktop().deepLink; }
 
+namespace {
+IKyApplication*& PlatformInPlace() {
+  static IKyApplication* platform = nullptr;
+  return platform;
+}
+}  // namespace
+
 IKyApplication& KyApplication::Platform() {
   static KyDesktopApplication desktop;
-  return desktop;
+  IKyApplication* other = PlatformInPlace();
+  return other ? *other : desktop;
 }
+
+void KyApplication::SetPlatform(IKyApplication* platform) { PlatformInPlace() = platform; }
 
 void KyApplication::InitApplication() {
   if (KyApplication* app = Instance()) engine::Log::Info(app->object()->name() + " is init.");

@@ -93,6 +93,8 @@ class KyApplication : public ComponentSingleton<KyApplication> {
   // The platform application object of this run (the desktop's), whether or
   // not the kit's application object has started yet.
   static IKyApplication& Platform();
+  // Puts another platform in the desktop's place (nullptr: the desktop again).
+  static void SetPlatform(IKyApplication* platform);
   // Consent was given (the stored "policy_agree").
   static bool HasConsent();
   // The install id; "" before consent.

@@ -9,13 +9,13 @@
 
 namespace kytheon::util {
 namespace {
-std::optional<nlohmann::json>& Table() {
+std::optional<nlohmann::json>& TermTable() {
   static std::optional<nlohmann::json> table;
   return table;
 }
 
-const nlohmann::json& LoadedTable() {
-  std::optional<nlohmann::json>& table = Table();
+const nlohmann::json& LoadedTermTable() {
+  std::optional<nlohmann::json>& table = TermTable();
   if (table) return *table;
   std::string error;
   auto asset = std::static_pointer_cast<engine::TextAsset>(
@@ -32,7 +32,7 @@ const nlohmann::json& LoadedTable() {
 }  // namespace
 
 std::string KyLocalization::GetTermTranslation(const std::string& term) {
-  const nlohmann::json& table = LoadedTable();
+  const nlohmann::json& table = LoadedTermTable();
   auto entry = table.find(term);
   if (entry == table.end() || !entry->is_object()) return term;
   const std::string code = KyLanguageManager::GetLanguageCode(KyLanguageManager::ContentsLanguage());
@@ -43,6 +43,6 @@ std::string KyLocalization::GetTermTranslation(const std::string& term) {
   return term;
 }
 
-void KyLocalization::ResetForTests() { Table().reset(); }
+void KyLocalization::ResetForTests() { TermTable().reset(); }
 
 }  // namespace kytheon::util

@@ -28,7 +28,7 @@ struct NativeState {
   KyNativeManager::Launcher launcher;
 };
 
-NativeState& State() {
+NativeState& Native() {
   static NativeState state;
   return state;
 }
@@ -105,10 +105,10 @@ std::string KyNativeManager::CountryOfLocale(const std::string& locale) {
       locale.substr(underscore + 1, end == std::string::npos ? std::string::npos : end - underscore - 1));
 }
 
-void KyNativeManager::SetCountryOverride(const std::string& code) { State().country = NormaliseCountry(code); }
+void KyNativeManager::SetCountryOverride(const std::string& code) { Native().country = NormaliseCountry(code); }
 
 std::string KyNativeManager::GetCountryCodeFromNative() {
-  if (!State().country.empty()) return State().country;
+  if (!Native().country.empty()) return Native().country;
   return CountryOfLocale(FirstLocale());
 }
 
@@ -120,10 +120,10 @@ std::string KyNativeManager::LanguageOfLocale(const std::string& locale) {
   return code;
 }
 
-void KyNativeManager::SetLanguageOverride(const std::string& code) { State().language = LanguageOfLocale(code); }
+void KyNativeManager::SetLanguageOverride(const std::string& code) { Native().language = LanguageOfLocale(code); }
 
 std::string KyNativeManager::GetLanguageCodeFromNative() {
-  if (!State().language.empty()) return State().language;
+  if (!Native().language.empty()) return Native().language;
   return LanguageOfLocale(FirstLocale());
 }
 
@@ -157,9 +157,9 @@ std::string KyNativeManager::GetDeviceModel() {
   return name.empty() ? engine::Application::deviceModel() : name;
 }
 
-float KyNativeManager::GetScreenDpi() { return State().dpi > 0 ? State().dpi : kDefaultDpi; }
+float KyNativeManager::GetScreenDpi() { return Native().dpi > 0 ? Native().dpi : kDefaultDpi; }
 
-void KyNativeManager::SetScreenDpi(float dpi) { State().dpi = dpi > 0 ? dpi : 0; }
+void KyNativeManager::SetScreenDpi(float dpi) { Native().dpi = dpi > 0 ? dpi : 0; }
 
 std::string KyNativeManager::SchemeOf(const std::string& urlscheme) {
   const size_t colon = urlscheme.find(':');
@@ -212,7 +212,7 @@ bool KyNativeManager::OpenURL(const std::string& url) {
     engine::Log::Info("Headless: not opening " + url);
     return false;
   }
-  const Launcher& launch = State().launcher;
+  const Launcher& launch = Native().launcher;
   const bool started = launch ? launch(url) : SpawnXdgOpen(url);
   if (!started) engine::Log::Warning("Could not open " + url);
   return started;
@@ -232,8 +232,8 @@ bool KyNativeManager::SpawnXdgOpen(const std::string& url) {
   return true;
 }
 
-void KyNativeManager::SetLauncher(Launcher launcher) { State().launcher = std::move(launcher); }
+void KyNativeManager::SetLauncher(Launcher launcher) { Native().launcher = std::move(launcher); }
 
-void KyNativeManager::ResetForTests() { State() = NativeState{}; }
+void KyNativeManager::ResetForTests() { Native() = NativeState{}; }
 
 }  // namespace kytheon::util

@@ -22,7 +22,7 @@ struct SettingsState {
   bool loaded = false;
 };
 
-SettingsState& State() {
+SettingsState& SettingsNow() {
   static SettingsState state;
   return state;
 }
@@ -91,7 +91,7 @@ bool KySettingAppInfomation::Parse(const std::string& text, KyProjectAppSettings
 }
 
 bool KySettingAppInfomation::Load() {
-  SettingsState& state = State();
+  SettingsState& state = SettingsNow();
   state.loaded = true;
   std::string error;
   std::shared_ptr<engine::TextAsset> asset;
@@ -112,8 +112,8 @@ bool KySettingAppInfomation::Load() {
 }
 
 KyProjectAppSettings& KySettingAppInfomation::Instance() {
-  if (!State().loaded) Load();
-  return State().settings;
+  if (!SettingsNow().loaded) Load();
+  return SettingsNow().settings;
 }
 
 std::string KySettingAppInfomation::GetAppId() {

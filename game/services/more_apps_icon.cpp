@@ -35,6 +35,9 @@ void MoreAppsIcon::OnWake() {
   } else {
     engine::Log::Error("MoreAppsIcon on " + object()->name() + " has no button");
   }
+}
+
+void MoreAppsIcon::OnStart() {
   if (icons.size() < 2) {
     engine::Log::Error("MoreAppsIcon on " + object()->name() + " needs two icons");
     return;

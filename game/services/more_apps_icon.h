@@ -1,7 +1,7 @@
 #pragma once
 // MoreAppsIcon: on a button, the entry to the maker's page of its other
 // apps. The picture is one of the first two `icons`, chosen at random when
-// the button is made. A click asks `parentalGate` first (the page leaves the
+// the button starts. A click asks `parentalGate` first (the page leaves the
 // game), and only a grown-up who passed it is taken there
 // (KyApplication::OpenMoreApps); without a gate the click opens nothing.
 #include <cstdint>
@@ -28,6 +28,7 @@ class MoreAppsIcon : public engine::Named<MoreAppsIcon> {
   static void SeedIconChoice(uint64_t seed);
 
   void OnWake() override;
+  void OnStart() override;
 
  private:
   int shownIcon_ = -1;
