@@ -46,12 +46,16 @@ bool Within(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
 engine::SceneObject* KyBackKey::Target() {
   engine::Runtime* rt = engine::Runtime::Current();
   if (!rt) return nullptr;
-  // Where each graphic is drawn: later is on top.
+  // The canvas batch each graphic is drawn in: a later batch is on top.
+  // Within one canvas the kind of button decides (a dialog's cancel before
+  // its OK).
   std::map<const engine::Graphic*, int> drawn;
   int order = 0;
-  for (const engine::UiBatch& batch : engine::CollectUiBatches())
+  for (const engine::UiBatch& batch : engine::CollectUiBatches()) {
     for (const engine::UiDrawEntry& e : batch.entries)
-      if (e.graphic) drawn.emplace(e.graphic, order++);
+      if (e.graphic) drawn.emplace(e.graphic, order);
+    ++order;
+  }
   engine::SceneObject* best = nullptr;
   int bestOrder = -1, bestRank = 0;
   for (engine::Graphic* g : rt->FindAll<engine::Graphic>(false)) {

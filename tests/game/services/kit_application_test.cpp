@@ -233,11 +233,8 @@ TEST_F(KitApplicationTest, LinksOpenThroughTheLauncherOnlyWhenWellFormedAndWithA
     bool opened;
   };
   const Case cases[] = {
-      {"kychat://room/1", true},
-      {"kyvideo://clip", false},  // nothing handles it
-      {"kychat://room 1", false},
-      {"kychat://room\n--help", false},
-      {"--kychat://room", false},
+      {"kychat://room/1", true},  {"kyvideo://clip", false},  // nothing handles it
+      {"kychat://room 1", false}, {"kychat://room\n--help", false}, {"--kychat://room", false},
   };
   for (const Case& c : cases) EXPECT_EQ(KyNativeManager::DetectAppInstalledAndOpen(c.link), c.opened) << c.link;
   EXPECT_EQ(launched, std::vector<std::string>{"kychat://room/1"});
