@@ -79,8 +79,7 @@ void KyToast::OnFrame(float) {
   }
   const float alpha = std::clamp(left / kFadeSeconds, 0.f, 1.f);
   if (engine::Text* t = text.get()) t->SetAlpha(alpha);
-  if (engine::Image* back = object()->FindPath("Toast") ? object()->FindPath("Toast")->Get<engine::Image>() : nullptr)
-    back->SetAlpha(0.75f * alpha);
+  if (engine::Image* b = back.get()) b->SetAlpha(0.75f * alpha);
 }
 
 KyNativePopup* KyNativePopupController::ShowPopup(KyNativePopupDesc desc) {
@@ -147,6 +146,7 @@ KyToast* KyNativePopupController::ShowToast(const std::string& msg, bool isLong)
   engine::Image* back = box->Add<engine::Image>();
   back->SetColor({0.1f, 0.1f, 0.1f, 0.75f});
   back->takesTouches = false;
+  toast->back = back;
   engine::Text* text = MakeText("Text", box, msg, 50, {1360, 120}, {0, 0});
   text->SetColor({1, 1, 1, 1});
   toast->text = text;

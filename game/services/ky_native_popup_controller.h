@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace kytheon::util {
@@ -47,6 +48,7 @@ class KyToast : public engine::Named<KyToast> {
   static constexpr float kFadeSeconds = 0.5f;
   float seconds = kShortSeconds;
   engine::Ref<engine::Text> text;
+  engine::Ref<engine::Image> back;
   void OnFrame(float dt) override;
 
  private:

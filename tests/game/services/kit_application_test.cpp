@@ -110,6 +110,18 @@ TEST_F(KitApplicationTest, TheDesktopGrantsEverythingButNotificationsAndIsNeverI
   }
 }
 
+TEST_F(KitApplicationTest, TheApplicationObjectStartsOnTheDesktopPlatform) {
+  engine::Runtime rt;
+  KyApplication::InitApplication();
+  EXPECT_TRUE(engine::Log::Contains("kytheon.util.KyApplication is init."));
+  KyApplication* app = KyApplication::Instance();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->application, nullptr) << "set when it starts";
+  rt.Step(1.f / 60.f);
+  EXPECT_EQ(app->application, &KyApplication::Platform());
+  EXPECT_NE(dynamic_cast<KyDesktopApplication*>(app->application), nullptr);
+}
+
 TEST_F(KitApplicationTest, FreeSpaceMustBeMoreThanTwiceTheSize) {
   struct Case {
     uint64_t free, size;
