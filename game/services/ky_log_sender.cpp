@@ -1,7 +1,5 @@
 #include "game/services/ky_log_sender.h"
 
-#include <sys/utsname.h>
-
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -85,7 +83,8 @@ void KyLogSender::ResetForTests() {
 
 void KyLogSender::SetUserData() {
   cms_id = KySettingAppInfomation::GetAppId();
-  lang = LanguageCode::GetCode(engine::Application::systemLanguage());
+  lang = KyNativeManager::GetLanguageCodeFromNative();
+  if (lang.empty()) lang = LanguageCode::GetCode(engine::Application::systemLanguage());
   country = KyNativeManager::GetCountryCodeFromNative();
   for (char& c : country) c = char(std::tolower(static_cast<unsigned char>(c)));
   const std::time_t now = std::time(nullptr);
@@ -93,10 +92,9 @@ void KyLogSender::SetUserData() {
   localtime_r(&now, &local);
   timezone = int(local.tm_gmtoff);
   os = "linux";
-  utsname u{};
-  os_ver = uname(&u) == 0 ? u.release : "";
+  os_ver = KyNativeManager::GetOsVersion();
   id = KyApplication::InstallId();
-  device = "desktop";
+  device = KyNativeManager::GetDeviceModel();
   variant = KySettingAppInfomation::GetdeviceType() == DeviceType::Tablet ? "galtab" : "gals";
   app_id = KySettingAppInfomation::GetstoreId();
   app_ver = engine::Application::version();
