@@ -19,6 +19,8 @@
 #include "game/base/server_address.h"
 #include "game/services/api.h"
 #include "game/services/ky_application.h"
+#include "game/services/ky_native_manager.h"
+#include "game/services/ky_native_manager.h"
 #include "game/util/date_time_util.h"
 
 ENGINE_COMPONENT(kytheon::util::AnalyticsUtil) {}
@@ -33,9 +35,9 @@ std::function<AnalyticsUtil::Network()>& NetworkProbe() {
   return probe;
 }
 
-// The device model and the OS description of the desktop.
-// TODO(merge): take both from KyNativeManager once it reports them.
-std::string TrackingDeviceModel() { return engine::Application::deviceModel(); }
+// The OS description of the desktop ("Linux 6.1.0-18-amd64"); the model
+// is the kit's (KyNativeManager).
+std::string TrackingDeviceModel() { return KyNativeManager::GetDeviceModel(); }
 std::string TrackingOsDescription() {
   utsname u{};
   if (uname(&u) != 0) return "";
