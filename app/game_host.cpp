@@ -20,6 +20,7 @@
 #include "game/base/server_address.h"
 #include "game/intro/intro_script.h"
 #include "game/intro/policy_popup.h"
+#include "game/services/ky_application.h"
 #include "game/services/ky_native_manager.h"
 #include "game/services/ky_permission_notice.h"
 #include "game/video_room/http_manager.h"
@@ -40,6 +41,7 @@ void SetUpDevice(const Options& o) {
   Application::SetDataPath(DENTIST_DATA_DIR);
   Application::SetVersion(DENTIST_VERSION);
   kytheon::util::KyNativeManager::SetCountryOverride(o.country);
+  kytheon::util::KyNativeManager::SetLanguageOverride(o.lang);
   if (o.lang == "ko")
     Application::SetSystemLanguage(engine::SystemLanguage::Korean);
   else if (o.lang == "en")
@@ -53,6 +55,8 @@ void SetUpDevice(const Options& o) {
   engine::SpriteCache::Shared().AddSearchFolder(built);
   engine::MakeDirectories(Application::persistentDataPath());
   engine::StoredSettings::Open(Application::persistentDataPath());
+  // Only once the kit's settings (its own link scheme) can be read.
+  kytheon::util::KyDesktopApplication::SetDeeplinkURL(o.link);
   if (!o.server)
     game::ServerAddress::LoadSaved();
   else if (o.server->empty())

@@ -27,6 +27,8 @@
 #include "engine/video/video_surface.h"
 #include "game/autoplay/auto_player.h"
 #include "game/base/app_away.h"
+#include "game/services/ky_back_key.h"
+#include "game/services/ky_native_manager.h"
 #include "game/ui/ui_mgr.h"
 
 namespace {
@@ -258,6 +260,9 @@ int RunWindowed(app::GameHost& host) {
   // changes; it draws at most as tall as --screen says, scaled up beyond.
   host.FitScreen(renderer->outputSize(), renderer.get(), o.screenHeight);
   engine::Application::SetLinkOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  // Half a centimetre of drag and the like follow the real screen.
+  if (float dpi = 0; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0)
+    kytheon::util::KyNativeManager::SetScreenDpi(dpi);
   // The speakers: from now on sounds play by the device's clock. Without a
   // device (logged once) they play silently by game time.
   engine::SoundMixer::Shared().OpenDevice();
@@ -277,11 +282,22 @@ int RunWindowed(app::GameHost& host) {
           rt.Quit();
           break;
         case SDL_KEYDOWN:
-          if (e.key.repeat) break;
-          if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen(window);
-          if (e.key.keysym.sym == SDLK_ESCAPE && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
-            ToggleFullscreen(window);
-          if (e.key.keysym.sym == SDLK_F12) screenshotAsked = true;
+          switch (app::KeyActionOf(e, SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) {
+            case app::KeyAction::ToggleFullscreen:
+            case app::KeyAction::LeaveFullscreen:
+              ToggleFullscreen(window);
+              break;
+            case app::KeyAction::Back:
+              // The demo's finger is the only one while it plays.
+              if (!(autoplayer && !autoplayer->done()) && !o.monkey && !pointer.held())
+                kytheon::util::KyBackKey::Press();
+              break;
+            case app::KeyAction::Screenshot:
+              screenshotAsked = true;
+              break;
+            case app::KeyAction::None:
+              break;
+          }
           break;
         case SDL_WINDOWEVENT:
           switch (e.window.event) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "game/base/server_address.h"
+#include "game/services/ky_native_manager.h"
 
 namespace app {
 namespace {
@@ -88,10 +89,11 @@ std::string UsageText() {
          "               [--touches FRAME:press|move|release:X:Y,...]   (X, Y from the top-left)\n"
          "               [--autoplay[=PATIENT,...]] [--autoplay-rounds N] [--screenshot-dir DIR]\n"
          "               [--monkey SEED[:SECONDS]] [--fullscreen] [--log-sounds] [--time-start]\n"
-         "               [--skip-intro] [--country CC]\n"
+         "               [--skip-intro] [--country CC] [--link URL | URL]\n"
          "In a window: click or tap to touch, drag to move a tool, hold to keep it down;\n"
-         "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; F12 writes\n"
-         "the --screenshot file. --log-sounds logs each sound that starts, and the game\n"
+         "F11 toggles full screen (--fullscreen starts in it), Esc leaves it; in a window\n"
+         "Esc goes back (closes the popup on top, else the page's back or home button);\n"
+         "F12 writes the --screenshot file. --log-sounds logs each sound that starts, and the game\n"
          "pausing and going on, with the second of audio output it happens at.\n"
          "--time-start runs until the main page is first drawn, prints how many\n"
          "milliseconds after the program's start that was, and quits.\n"
@@ -100,6 +102,8 @@ std::string UsageText() {
          "--monkey plays like a small child, at random but replayably from SEED, for\n"
          "SECONDS of game time (60 unless given), then reports the pages and patients reached.\n"
          "--country sets the device's country (two letters; default: the locale's).\n"
+         "--link (or the link alone, as a desktop entry passes it) opens the game with\n"
+         "one of its own links; links of other schemes are dropped.\n"
          "--skip-intro starts without the intro video; a first start still asks a\n"
          "grown-up for consent.\n";
 }
@@ -191,6 +195,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!take(o.screenshotDir) || o.screenshotDir.empty()) return fail("--screenshot-dir needs a folder");
     } else if (a == "--demo") {
       if (!take(o.demo) || (o.demo != "ui" && o.demo != "kit")) return fail("--demo must be ui or kit");
+    } else if (a == "--link") {
+      if (!take(o.link) || !kytheon::util::KyNativeManager::IsValidURL(o.link))
+        return fail("--link needs a link such as kydentist://open (no spaces)");
+    } else if (a.rfind("-", 0) != 0 && kytheon::util::KyNativeManager::IsValidURL(a)) {
+      // A desktop entry's "dentist %u": the link alone.
+      if (!o.link.empty()) return fail("the game is opened with one link at a time");
+      o.link = a;
     } else {
       return fail("unknown option '" + args[i] + "'");
     }

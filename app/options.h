@@ -26,8 +26,10 @@ struct Options {
   // --server: the base address of every outside request; "" (from
   // `--server off`) forgets the saved one; unset keeps what was saved.
   std::optional<std::string> server;
-  std::string lang;  // "", "ko" or "en"
+  std::string lang;     // "", "ko" or "en"
   std::string country;  // "": the locale's; else two letters ("KR")
+  // The link the game is opened with (--link URL, or the link alone).
+  std::string link;
   // Headless: the picture of the last frame. In a window: of the last frame
   // when --frames is given, and of the frame on screen whenever F12 is pressed.
   std::string screenshot;

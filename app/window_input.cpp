@@ -2,6 +2,21 @@
 
 namespace app {
 
+KeyAction KeyActionOf(const SDL_Event& event, bool fullscreen) {
+  if (event.type != SDL_KEYDOWN || event.key.repeat) return KeyAction::None;
+  switch (event.key.keysym.sym) {
+    case SDLK_F11:
+      return KeyAction::ToggleFullscreen;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return fullscreen ? KeyAction::LeaveFullscreen : KeyAction::Back;
+    case SDLK_F12:
+      return KeyAction::Screenshot;
+    default:
+      return KeyAction::None;
+  }
+}
+
 engine::GamePoint WindowPointer::Map(glm::vec2 at) const {
   return engine::WindowToGame(at, layout_.window, layout_.output, layout_.view, layout_.game);
 }

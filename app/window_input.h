@@ -24,6 +24,12 @@ struct WindowLayout {
   glm::ivec2 game{0};     // the game's own size in pixels
 };
 
+// What a key pressed in the window does. Escape is the phone's back key
+// (kytheon::util::KyBackKey) in a window, and leaves full screen in full
+// screen; key repeats do nothing.
+enum class KeyAction { None, ToggleFullscreen, LeaveFullscreen, Back, Screenshot };
+KeyAction KeyActionOf(const SDL_Event& event, bool fullscreen);
+
 class WindowPointer {
  public:
   explicit WindowPointer(engine::Pointer& pointer) : pointer_(pointer) {}

@@ -1,8 +1,8 @@
 #include "game/hospital/hospital_kit.h"
 
-#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "game/services/ky_analytics_manager.h"
+#include "game/services/ky_application.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void HospitalKit::MoveToMoreApps() {
   if (Installed().moveToMoreApps)
     Installed().moveToMoreApps();
   else
-    engine::Application::OpenLink(kMoreAppsLink);
+    kytheon::util::KyApplication::OpenMoreApps();
 }
 
 }  // namespace game

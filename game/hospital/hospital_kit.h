@@ -5,8 +5,8 @@
 // Events go to the kit's analytics (KyAnalyticsManager, which also writes
 // "Analytics event: select_animal" to the log) and then to the handlers
 // installed with SetHandlers (tests listen there).
-// The more-apps page needs no kit: without a handler it opens the store page
-// of the maker's apps (kMoreAppsLink) through the application's link list.
+// The more-apps page is the maker's page on the game's server, opened by the
+// kit's application (KyApplication::OpenMoreApps) unless a handler is set.
 #include <functional>
 #include <string>
 
@@ -25,13 +25,10 @@ class HospitalKit {
   // Replaces the handlers (empty members: only the log line).
   static void SetHandlers(Handlers handlers);
 
-  // The store page listing the maker's apps.
-  static constexpr const char* kMoreAppsLink = "https://www.example.org/kytheon/apps";
-
   static void LogPlainEvent(const std::string& name);
   static void SelectPeople(const std::string& room, const std::string& patient, int count);
   // Logs "MoveToMoreApps " and opens the more-apps page: the installed
-  // handler, else kMoreAppsLink through engine::Application::OpenLink.
+  // handler, else KyApplication::OpenMoreApps.
   static void MoveToMoreApps();
   // The analytics name of a patient key (the kit maps a few keys; the
   // patients of these rooms are reported by their own key).

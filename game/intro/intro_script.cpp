@@ -113,7 +113,7 @@ engine::Routine IntroScript::Intro(bool playVideo) {
     else
       engine::Log::Error("The first start goes on without consent: nothing that identifies the device is sent");
   }
-  kytheon::util::KyApplication::Instance();
+  kytheon::util::KyApplication::InitApplication();
   stage_ = Stage::Leaving;
   // The pause after the video; without one the game comes at once.
   if (playVideo) co_await engine::WaitSeconds(kAfterVideo);

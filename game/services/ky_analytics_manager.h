@@ -8,16 +8,26 @@
 //   KyAnalyticsManager::SendEventLog("selectPeople", {{"hospitalName", room}, {"patientName", key}, {"num", 3}});
 //
 // Every event is written to the diagnostic log ("Analytics event: name
-// k=v ..."). It reaches the analytics service (the installed sink) only
-// after the grown-up's consent; before it the event is dropped.
+// k=v ..."). It reaches the analytics service only after the grown-up's
+// consent; before it the event is dropped, not queued.
+//
+// The service is "<server>/analytics/events" (KyAnalyticsService below);
+// without a server address nothing is sent. A test may also install a sink
+// that sees every event after consent.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/core/routine.h"
+#include "engine/net/http_client.h"
+#include "game/base/component_singleton.h"
 
 namespace kytheon::util {
 
@@ -64,6 +74,44 @@ class KyAnalyticsManager {
   static void SetSink(Sink sink);
   // The text a parameter is logged as ("3", "0.5", "text").
   static std::string Describe(const Parameter& p);
+  // One event as the service receives it: {"name", "params" (values keep
+  // their type), "time" (UNIX seconds), "install_id"}.
+  static nlohmann::ordered_json EventDocument(const std::string& name, const Parameters& parameters);
+};
+
+// Delivers analytics events to "<server>/analytics/events" as a JSON POST
+// {"events": [...]}, one request at a time. Events wait in memory (never on
+// disk: usage statistics are not worth keeping a child's activity in a file)
+// while a request is out, while the server cannot be reached and after a
+// failed answer; the oldest are dropped beyond kMaxQueued. A batch that was
+// not answered with 2xx goes again, first, with the next event.
+class KyAnalyticsService : public ComponentSingleton<KyAnalyticsService> {
+ public:
+  static constexpr const char* kPath = "analytics/events";
+  static constexpr size_t kMaxQueued = 200;
+  static constexpr size_t kMaxBatch = 50;
+  static constexpr double kTimeout = 20;
+
+  // Queues one event (a KyAnalyticsManager::EventDocument) and sends.
+  void Add(nlohmann::ordered_json event);
+
+  // Events not yet delivered, the batch in flight included.
+  size_t queued() const { return inflight_.size() + queue_.size(); }
+  bool sending() const { return sending_; }
+  // Events given up because the queue was full.
+  size_t dropped() const { return dropped_; }
+
+  void OnFrame(float dt) override;
+
+ private:
+  engine::Routine Pump();
+  void DropOldest();
+
+  engine::HttpClient http_;
+  std::vector<nlohmann::ordered_json> inflight_;
+  std::deque<nlohmann::ordered_json> queue_;  // waiting, oldest first
+  bool sending_ = false;
+  size_t dropped_ = 0;
 };
 
 }  // namespace kytheon::util

@@ -1,7 +1,5 @@
 #include "game/services/ky_log_sender.h"
 
-#include <sys/utsname.h>
-
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -85,7 +83,8 @@ void KyLogSender::ResetForTests() {
 
 void KyLogSender::SetUserData() {
   cms_id = KySettingAppInfomation::GetAppId();
-  lang = LanguageCode::GetCode(engine::Application::systemLanguage());
+  lang = KyNativeManager::GetLanguageCodeFromNative();
+  if (lang.empty()) lang = LanguageCode::GetCode(engine::Application::systemLanguage());
   country = KyNativeManager::GetCountryCodeFromNative();
   for (char& c : country) c = char(std::tolower(static_cast<unsigned char>(c)));
   const std::time_t now = std::time(nullptr);
@@ -93,10 +92,9 @@ void KyLogSender::SetUserData() {
   localtime_r(&now, &local);
   timezone = int(local.tm_gmtoff);
   os = "linux";
-  utsname u{};
-  os_ver = uname(&u) == 0 ? u.release : "";
+  os_ver = KyNativeManager::GetOsVersion();
   id = KyApplication::InstallId();
-  device = "desktop";
+  device = KyNativeManager::GetDeviceModel();
   variant = KySettingAppInfomation::GetdeviceType() == DeviceType::Tablet ? "galtab" : "gals";
   app_id = KySettingAppInfomation::GetstoreId();
   app_ver = engine::Application::version();
@@ -111,7 +109,9 @@ bool KyLogSender::SaveFailedLog(const std::vector<KyEventLog>& eventLogList) {
   Json list = Json::array();
   for (const KyEventLog& e : eventLogList) list.push_back(ToFileEntry(e));
   engine::MakeDirectories(engine::Application::persistentDataPath() + "/" + kLocalFolder);
-  if (engine::WriteFileAtomic(FailedEventFile(), Json{{"failed_event", list}}.dump(2))) return true;
+  if (engine::WriteFileAtomic(FailedEventFile(),
+                              Json{{"failed_event", list}}.dump(2, ' ', false, Json::error_handler_t::replace)))
+    return true;
   engine::Log::Error("KyLogSender: the undelivered events could not be written to " + FailedEventFile());
   return false;
 }
@@ -159,7 +159,9 @@ std::string KyLogSender::PercentEncode(const std::string& text) {
   return out;
 }
 
-std::string KyLogSender::FormBody(const Json& document) { return "data=" + PercentEncode(document.dump(2)); }
+std::string KyLogSender::FormBody(const Json& document) {
+  return "data=" + PercentEncode(document.dump(2, ' ', false, Json::error_handler_t::replace));
+}
 
 void KyLogSender::SendEventLog(const std::string& eventName, nlohmann::ordered_json data) {
   SendEventLog(KyEventLog::Make(eventName, std::move(data)));

@@ -9,6 +9,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/touch_event_system.h"
 #include "game/base/resource_loader.h"
 #include "game/services/ky_language_manager.h"
 #include "game/services/ky_native_manager.h"
@@ -97,6 +98,19 @@ void KyPermissionNotice::OnStart() {
   SettingPermission(optionalList.get(), nOptional);
   if (engine::SceneObject* o = noticeImage.get()) o->SetActive(true);
   if (engine::SceneObject* o = noticeText.get()) o->SetActive(false);
+  if (engine::TouchEventSystem* events = engine::TouchEventSystem::Current()) {
+    savedDragThreshold_ = events->dragThreshold;
+    events->dragThreshold = DragThresholdFor(KyNativeManager::GetScreenDpi());
+  }
+}
+
+float KyPermissionNotice::DragThresholdFor(float dpi) { return float(int(dpi * 0.5f / 2.54f)); }
+
+void KyPermissionNotice::RestoreInput() {
+  if (savedDragThreshold_ >= 0)
+    if (engine::TouchEventSystem* events = engine::TouchEventSystem::Current())
+      events->dragThreshold = savedDragThreshold_;
+  savedDragThreshold_ = -1;
 }
 
 float KyPermissionNotice::SettingPermission(engine::SceneObject* root, int mask) {
@@ -131,6 +145,7 @@ void KyPermissionNotice::OnClickConfirm() {
   if (timeStopped_)
     if (engine::Runtime* rt = engine::Runtime::Current()) rt->SetTimeScale(1);
   timeStopped_ = false;
+  RestoreInput();
   engine::StoredSettings& settings = engine::StoredSettings::Get();
   settings.SetInt(kStoredKey, 1);
   settings.Save();
@@ -149,6 +164,7 @@ void KyPermissionNotice::OnDestroyed() {
   if (timeStopped_)
     if (engine::Runtime* rt = engine::Runtime::Current()) rt->SetTimeScale(1);
   timeStopped_ = false;
+  RestoreInput();
   Done();
 }
 

@@ -49,6 +49,10 @@ class KyPermissionNotice : public engine::Named<KyPermissionNotice> {
   static int RequiredMask();
   static int OptionalMask();
 
+  // The drag threshold while the notice shows: half a centimetre at `dpi`
+  // dots per inch, in whole pixels.
+  static float DragThresholdFor(float dpi);
+
   // Adds a row per set bit under `root`; the height it took.
   float SettingPermission(engine::SceneObject* root, int mask);
   void OnClickConfirm();
@@ -59,7 +63,10 @@ class KyPermissionNotice : public engine::Named<KyPermissionNotice> {
  private:
   std::function<void()> onDone_;
   bool timeStopped_ = false;
+  // The event system's drag threshold before the notice changed it (< 0: unchanged).
+  float savedDragThreshold_ = -1;
   void Done();
+  void RestoreInput();
 };
 
 }  // namespace kytheon::util

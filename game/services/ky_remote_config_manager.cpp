@@ -1,6 +1,10 @@
 #include "game/services/ky_remote_config_manager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "game/base/server_address.h"
 #include "game/services/ky_application.h"
@@ -11,8 +15,9 @@ namespace kytheon::util {
 namespace {
 
 struct ConfigValues {
-  nlohmann::json fetched = nlohmann::json::object();  // arrived, not yet in force
-  nlohmann::json active = nlohmann::json::object();   // in force
+  std::optional<nlohmann::json> fetched;             // arrived, not yet in force
+  nlohmann::json active = nlohmann::json::object();  // in force
+  bool live = false;                                 // SetDefaultConfig ran: refresh on time and on return
 };
 ConfigValues& Config() {
   static ConfigValues v;
@@ -76,6 +81,7 @@ bool KyRemoteConfigManager::GetBooleanValue(const std::string& key) {
 
 void KyRemoteConfigManager::SetDefaultConfig() {
   engine::Log::Info("KyRemoteConfigManager: defaults installed");
+  Config().live = true;
   FetchDataAsync();
 }
 
@@ -86,6 +92,7 @@ bool KyRemoteConfigManager::FetchDataAsync() {
   KyRemoteConfigManager* self = Instance();
   if (!self || self->fetching_) return false;
   self->fetching_ = true;
+  self->sinceFetch_ = 0;
   self->StartRoutine(self->Fetch(url));
   return true;
 }
@@ -111,15 +118,52 @@ engine::Routine KyRemoteConfigManager::Fetch(std::string url) {
   }
   Config().fetched = std::move(doc);
   ++fetchCount_;
-  Activate();
+  const std::vector<std::string> changed = Activate();
+  std::string keys;
+  for (const std::string& k : changed) keys += (keys.empty() ? "" : ", ") + k;
+  engine::Log::Info("KyRemoteConfigManager: fetched and activated; updated keys: " +
+                    (keys.empty() ? std::string("none") : keys));
 }
 
-void KyRemoteConfigManager::Activate() {
+std::vector<std::string> KyRemoteConfigManager::Activate() {
   ConfigValues& v = Config();
-  for (auto it = v.fetched.begin(); it != v.fetched.end(); ++it) v.active[it.key()] = it.value();
-  v.fetched = nlohmann::json::object();
+  if (!v.fetched) return {};
+  // A key changed when what reads give for it (its value, else its default) did.
+  auto reads = [](const nlohmann::json& values, const std::string& key) {
+    if (auto it = values.find(key); it != values.end()) return *it;
+    if (auto it = Defaults().find(key); it != Defaults().end()) return *it;
+    return nlohmann::json();
+  };
+  std::vector<std::string> changed;
+  for (const nlohmann::json* side : {&*v.fetched, &v.active})
+    for (auto it = side->begin(); it != side->end(); ++it)
+      if (reads(v.active, it.key()) != reads(*v.fetched, it.key()) &&
+          std::find(changed.begin(), changed.end(), it.key()) == changed.end())
+        changed.push_back(it.key());
+  v.active = std::move(*v.fetched);
+  v.fetched.reset();
+  return changed;
 }
 
-void KyRemoteConfigManager::OnFrame(float) { http_.Poll(); }
+void KyRemoteConfigManager::OnFrame(float) {
+  http_.Poll();
+  if (!Config().live || fetching_) return;
+  const engine::Runtime* rt = engine::Runtime::Current();
+  sinceFetch_ += rt ? rt->time().unscaledDeltaTime : 0;
+  if (sinceFetch_ >= kRefreshSeconds) {
+    sinceFetch_ = 0;
+    FetchDataAsync();
+  }
+}
+
+// Coming back to the foreground fetches at once (a second notice of the
+// same return finds the fetch running).
+void KyRemoteConfigManager::OnAppFocus(bool focused) {
+  if (focused && Config().live) FetchDataAsync();
+}
+
+void KyRemoteConfigManager::OnAppPause(bool paused) {
+  if (!paused && Config().live) FetchDataAsync();
+}
 
 }  // namespace kytheon::util

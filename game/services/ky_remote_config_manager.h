@@ -11,11 +11,18 @@
 // the grown-up's consent and only with a server address. A failed fetch (no
 // answer, a status other than 200, a document that is not an object) keeps
 // the values in force.
+//
+// Live updates: once SetDefaultConfig() has run, the values are fetched
+// again every kRefreshSeconds of real time and whenever the game comes back
+// to the foreground. A fetched document replaces the active values as a
+// whole (a key the service no longer lists goes back to its default); the
+// keys whose value changed are logged.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/net/http_client.h"
@@ -37,6 +44,7 @@ class KyRemoteConfigManager : public ComponentSingleton<KyRemoteConfigManager> {
  public:
   static constexpr const char* kPath = "config/remote_config.json";
   static constexpr double kTimeout = 15;
+  static constexpr double kRefreshSeconds = 600;
 
   // The built-in defaults.
   static const nlohmann::json& Defaults();
@@ -45,8 +53,9 @@ class KyRemoteConfigManager : public ComponentSingleton<KyRemoteConfigManager> {
   static void SetDefaultConfig();
   // Starts a fetch; false when none may be made now.
   static bool FetchDataAsync();
-  // Makes the fetched values the ones reads return (a live update does this).
-  static void Activate();
+  // Makes the fetched values the ones reads return (a live update does
+  // this); returns the keys whose value changed. Nothing pending: no change.
+  static std::vector<std::string> Activate();
 
   // The value as an integer (a number, or a text holding one); 0 with an
   // error line for a key that has no value or one of another kind.
@@ -62,6 +71,8 @@ class KyRemoteConfigManager : public ComponentSingleton<KyRemoteConfigManager> {
   int fetchCount() const { return fetchCount_; }
 
   void OnFrame(float dt) override;
+  void OnAppFocus(bool focused) override;
+  void OnAppPause(bool paused) override;
 
   // Tests: back to the defaults only.
   static void ResetForTests();
@@ -73,6 +84,7 @@ class KyRemoteConfigManager : public ComponentSingleton<KyRemoteConfigManager> {
   engine::HttpClient http_;
   bool fetching_ = false;
   int fetchCount_ = 0;
+  double sinceFetch_ = 0;  // real seconds since the last fetch began
 };
 
 }  // namespace kytheon::util

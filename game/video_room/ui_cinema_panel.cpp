@@ -4,8 +4,9 @@
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
 #include "game/base/game_data.h"
-#include "game/base/language_code.h"
 #include "game/base/msg.h"
+#include "game/services/ky_analytics_manager.h"
+#include "game/services/language_code.h"
 #include "game/ui/ui_mgr.h"
 
 ENGINE_COMPONENT(game::UICinemaPanel) {
@@ -49,10 +50,8 @@ void UICinemaPanel::OnPlayVideoButton(const VideoInfo& videoInfo) {
 }
 
 void UICinemaPanel::LoadVideoScene(engine::SceneObject*, const std::string& label, const std::string& videoIndex) {
-  // The analytics kit takes these lines over when it lands.
-  if (!videoIndex.empty()) engine::Log::Info("Analytics event: " + videoIndex);
-  engine::Log::Info("Analytics event: selectSong songName=" + label +
-                    " language=" + LanguageCode::GetCode(GameData::GetCurLanguage()));
+  if (!videoIndex.empty()) kytheon::util::KyAnalyticsManager::LogPlainEvent(videoIndex);
+  kytheon::util::KyAnalyticsManager::SelectSong(label, kytheon::util::LanguageCode::NameOf(GameData::GetCurLanguage()));
   VideoPlayInfo::SetPlayVideoId(label);
   StartRoutine(OpenVideoPage());
 }

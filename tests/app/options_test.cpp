@@ -81,6 +81,11 @@ TEST(OptionsTest, RejectsMalformedInput) {
       {"--monkey", "18446744073709551616"},
       {"--monkey", "7", "--autoplay"},
       {"--monkey=7", "--demo", "kit"},
+      {"--link"},
+      {"--link", "no scheme"},
+      {"--link", "kydentist://a b"},
+      {"--link=-x:y"},
+      {"kydentist://one", "kydentist://two"},
   };
   for (const auto& args : bad) {
     auto r = ParseOptions(args);
@@ -116,6 +121,24 @@ TEST(OptionsTest, ReadsTheServerBase) {
   auto off = ParseOptions({"--server=off"});
   ASSERT_TRUE(off.options) << off.error;
   EXPECT_EQ(off.options->server, "");
+}
+
+TEST(OptionsTest, ReadsTheLinkTheGameIsOpenedWith) {
+  const struct {
+    std::vector<std::string> args;
+    const char* link;
+  } cases[] = {
+      {{}, ""},
+      {{"--link", "kydentist://open?patient=lion"}, "kydentist://open?patient=lion"},
+      {{"--link=kydentist:video"}, "kydentist:video"},
+      {{"--headless", "kydentist://open"}, "kydentist://open"},  // a desktop entry's "dentist %u"
+      {{"https://example.org/x"}, "https://example.org/x"},      // the game drops other schemes itself
+  };
+  for (const auto& c : cases) {
+    auto r = ParseOptions(c.args);
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->link, c.link);
+  }
 }
 
 TEST(OptionsTest, ReadsTheSelfPlayingDemo) {

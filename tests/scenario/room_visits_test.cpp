@@ -12,6 +12,7 @@
 #include "game/hospital/play_patient_video_page.h"
 #include "game/hospital/therapeutic_tool.h"
 #include "game/hospital/treatment_room_page.h"
+#include "game/services/ky_back_key.h"
 #include "game/treatment/patient_base.h"
 #include "game/ui/custom_btn.h"
 #include "game/ui/game_mgr.h"
@@ -150,6 +151,43 @@ TEST_F(RoomVisitsTest, EveryAnimalIsTreatedAndTheEmptyRoomLeadsHome) {
       [&] { return Shown("MainPage") && game::UIMgr::Instance()->currentPage == game::UIInfo::MainPage; }, 10))
       << "the empty room sends the child back to the main page";
   EXPECT_TRUE(data->currentConsultationRoomName.empty());
+}
+
+// Escape in the treatment room is its home button: back to the waiting
+// room. On the patient's video it does nothing.
+TEST_F(RoomVisitsTest, EscapeInTheTreatmentRoomGoesBackByItsHomeButton) {
+  ASSERT_TRUE(StepUntil([&] { return Shown("MainPage"); }, 2));
+  Wait(0.6);
+  Tap(Find("HospitalAnimal/Button"));
+  ASSERT_TRUE(StepUntil([&] { return Shown("AnimalRoom") && game::GameMgr::Instance()->index == 0; }, 10));
+  game::HospitalDataMgr* data = game::HospitalDataMgr::Instance();
+  const std::string patient = data->currentRoomPatientDataList->front();
+  Wait(1.0);
+  PickPatient(patient);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
+        return video && video->videoPlayer->isPlaying();
+      },
+      10));
+  EXPECT_FALSE(kytheon::util::KyBackKey::Press()) << "the video has no way back";
+  Tap(PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage)->skipBtnObj.get());
+  ASSERT_TRUE(CloseInterstitial());
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
+        return room && room->object()->activeInHierarchy() && room->ToolOfStep(1);
+      },
+      10));
+  Wait(1.0);
+  engine::SceneObject* target = kytheon::util::KyBackKey::Target();
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->name(), "HomeBtn");
+  EXPECT_TRUE(kytheon::util::KyBackKey::Press());
+  EXPECT_TRUE(StepUntil(
+      [&] { return Shown("AnimalRoom") && game::UIMgr::Instance()->currentPage == game::UIInfo::ConsultationRoomPage; },
+      10))
+      << "back in the waiting room";
 }
 
 }  // namespace

@@ -13,12 +13,14 @@
 #include "engine/core/stored_settings.h"
 #include "game/base/game_data.h"
 #include "game/base/msg.h"
+#include "game/base/server_address.h"
 #include "game/hospital/consultation_room_page.h"
 #include "game/hospital/contents_language_popup.h"
 #include "game/hospital/hospital_data_mgr.h"
 #include "game/hospital/hospital_kit.h"
 #include "game/hospital/main_screen_scroller.h"
 #include "game/services/ky_language_manager.h"
+#include "game/services/ky_native_manager.h"
 #include "game/services/parental_gate.h"
 #include "game/ui/custom_btn_event.h"
 #include "game/ui/game_mgr.h"
@@ -236,19 +238,28 @@ TEST_F(MainPageTest, TheRightAnswerOpensTheLanguagePopupAndTheChoiceIsStored) {
   EXPECT_FALSE(popup.alive());
 }
 
-TEST_F(MainPageTest, TheMoreAppsPageOpensTheStoreOnlyPastTheGate) {
-  const std::vector<std::string> before = engine::Application::openedLinks();
+TEST_F(MainPageTest, TheMoreAppsPageOpensOnlyPastTheGate) {
+  // A desktop with a window and a server: the page opens in the browser.
+  std::vector<std::string> opened;
+  kytheon::util::KyNativeManager::SetLauncher([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  ASSERT_TRUE(game::ServerAddress::Set("http://127.0.0.1:9"));
+  const bool wasHeadless = engine::Application::headless();
+  engine::Application::SetHeadless(false);
   OpenGate("MoreApps");
   TapDigit(0);
   TapDigit(0);  // never a sum of two numbers from 10 up
-  EXPECT_EQ(engine::Application::openedLinks(), before);
+  EXPECT_TRUE(opened.empty());
   RunSeconds(0.6);
   OpenGate("MoreApps");
   TypeOnKeypad(AnswerOnScreen());
-  std::vector<std::string> opened = before;
-  opened.push_back(game::HospitalKit::kMoreAppsLink);
-  EXPECT_EQ(engine::Application::openedLinks(), opened);
+  EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:9/moreapps"});
   EXPECT_EQ(Popup(), nullptr);
+  engine::Application::SetHeadless(wasHeadless);
+  game::ServerAddress::Clear();
+  kytheon::util::KyNativeManager::ResetForTests();
 }
 
 }  // namespace

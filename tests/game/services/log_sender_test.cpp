@@ -251,6 +251,18 @@ TEST_F(LogSenderTest, ValuesArriveIntactThroughTheFormBody) {
   EXPECT_EQ(e["time"].get<std::string>().size(), std::string("2026-01-01 00:00:00").size());
 }
 
+// A text that is not UTF-8 (a reason from elsewhere, cut mid-character) is
+// mended, not a send that fails for ever.
+TEST_F(LogSenderTest, ATextThatIsNotUtf8ArrivesMendedAndLaterEventsStillGo) {
+  KyLogSender::SendEventLog("patcher_error", Json{{"msg", std::string("cut \xC3")}});
+  ASSERT_TRUE(StepUntil([&] { return server_.requests() == 1 && Idle(); }));
+  EXPECT_EQ(server_.document(0)["log"][0]["msg"], "cut \xEF\xBF\xBD");
+  KyLogSender::SendEventLog("start_app", Json());
+  ASSERT_TRUE(StepUntil([&] { return server_.requests() == 2 && Idle(); }));
+  EXPECT_EQ(server_.document(1)["log"].size(), 1u);
+  EXPECT_FALSE(fs::exists(KyLogSender::FailedEventFile()));
+}
+
 // A batch that is not answered with 200 stays in the file, exactly that
 // batch, and goes again with the next event.
 TEST_F(LogSenderTest, AFailedAnswerKeepsExactlyThatBatchForTheNextEvent) {

@@ -128,6 +128,59 @@ TEST_F(RemoteConfigTest, ACountBelowOneWouldPutAnAdBehindEveryClickSoTheDefaultH
   }
 }
 
+// Live updates: after SetDefaultConfig the values are fetched again every ten
+// minutes of real time and when the game comes back to the foreground.
+TEST_F(RemoteConfigTest, LiveUpdatesComeOnTimeAndOnReturnAndAFailedOneKeepsTheValues) {
+  game::ServerAddress::Set(server_.base());
+  body_ = R"({"return_trigger_ad_count": 5})";
+  KyRemoteConfigManager::SetDefaultConfig();
+  auto settle = [&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      rt_.Step(1.f / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (KyRemoteConfigManager::Instance()->fetching() && std::chrono::steady_clock::now() < end);
+  };
+  auto realSeconds = [&](double s) {
+    for (double t = 0; t < s; t += 1) rt_.Step(1.f);
+  };
+  settle();
+  ASSERT_EQ(requests_, 1);
+  EXPECT_EQ(game::GameDataAds::ReturnTriggerAdCount(), 5);
+
+  // A 500 at the timed refresh keeps 5; the game time may be stopped meanwhile.
+  status_ = 500;
+  rt_.SetTimeScale(0);
+  realSeconds(KyRemoteConfigManager::kRefreshSeconds - 5);
+  EXPECT_EQ(requests_, 1) << "not before ten minutes";
+  realSeconds(6);
+  settle();
+  EXPECT_EQ(requests_, 2);
+  EXPECT_EQ(KyRemoteConfigManager::GetIntValue(KyRemoteConfigKey::INTERSTITIAL_FREQUENCY), 5);
+  EXPECT_TRUE(engine::Log::Contains("the fetch failed (HTTP status 500)"));
+
+  // The server changes the value; coming back to the game brings it.
+  status_ = 200;
+  body_ = R"({"return_trigger_ad_count": 7, "ad_environment": "prod"})";
+  engine::Log::Clear();
+  rt_.NotifyFocus(false);
+  rt_.NotifyPause(true);
+  rt_.NotifyPause(false);
+  rt_.NotifyFocus(true);
+  settle();
+  EXPECT_EQ(requests_, 3) << "one fetch per return";
+  EXPECT_EQ(game::GameDataAds::ReturnTriggerAdCount(), 7);
+  EXPECT_TRUE(engine::Log::Contains("updated keys: return_trigger_ad_count"));
+  EXPECT_FALSE(engine::Log::Contains("ad_environment")) << "an unchanged value is not an update";
+
+  // A key the service no longer lists goes back to its default.
+  body_ = R"({"ad_environment": "prod"})";
+  realSeconds(KyRemoteConfigManager::kRefreshSeconds + 1);
+  settle();
+  EXPECT_EQ(requests_, 4);
+  EXPECT_EQ(game::GameDataAds::ReturnTriggerAdCount(), 3);
+}
+
 TEST_F(RemoteConfigTest, NothingIsFetchedBeforeConsent) {
   engine::StoredSettings::Get().DeleteKey(KyApplication::kConsentKey);
   game::ServerAddress::Set(server_.base());

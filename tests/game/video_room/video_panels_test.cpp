@@ -12,7 +12,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/base/game_data.h"
 #include "game/base/singleton.h"
+#include "game/services/ky_analytics_manager.h"
+#include "game/services/ky_application.h"
+#include "game/video_room/ui_cinema_panel.h"
 #include "game/video_room/ui_video_player.h"
 #include "game/video_room/video_play_info.h"
 #include "game/video_room/video_room_controls.h"
@@ -138,6 +142,34 @@ TEST_F(VideoPanelsTest, EntriesAlternateColoursCountingTheAdRowWhenItShows) {
   rt.Step(0.01f);
   EXPECT_EQ(rows[0]->sprite, red) << "ad hidden: entry 0 red";
   EXPECT_EQ(rows[1]->sprite, blue);
+}
+
+TEST_F(VideoPanelsTest, ChoosingAnEpisodeReportsItsIndexAndTheSongInTheLanguageByName) {
+  using kytheon::util::KyAnalyticsManager;
+  std::vector<std::string> received;
+  KyAnalyticsManager::SetSink([&](const std::string& name, const KyAnalyticsManager::Parameters& p) {
+    std::string line = name;
+    for (const auto& [key, value] : p) line += " " + key + "=" + KyAnalyticsManager::Describe(value);
+    received.push_back(line);
+  });
+  engine::StoredSettings::Get().SetInt(kytheon::util::KyApplication::kConsentKey, 1);
+  struct Case {
+    engine::SystemLanguage language;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{engine::SystemLanguage::Korean, "Korean"}, Case{engine::SystemLanguage::English, "English"}}) {
+    received.clear();
+    engine::StoredSettings::Get().SetInt("CurLanguage", static_cast<int>(c.language));
+    auto* panel = engine::SceneObject::Create("CinemaPanel")->Add<UICinemaPanel>();
+    rt.Step(0.01f);
+    panel->LoadVideoScene(nullptr, "teeth_song", "3");
+    EXPECT_EQ(received,
+              (std::vector<std::string>{"3", std::string("selectSong songName=teeth_song language=") + c.name}));
+    VideoPlayInfo::SetPlayVideoId("");
+  }
+  KyAnalyticsManager::SetSink(nullptr);
+  engine::StoredSettings::Get().DeleteAll();
 }
 
 }  // namespace
