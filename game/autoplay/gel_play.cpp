@@ -14,7 +14,9 @@ engine::Routine AnointTarget(PatientPlay& play, engine::SceneObject* applicator,
   std::vector<engine::Ref<engine::SceneObject>> zones;
   for (PillTrigger* zone : target->FindAllInChildren<PillTrigger>())
     zones.push_back(engine::Ref<engine::SceneObject>(zone->object()));
-  for (int leg = 0; leg < legs && gel && !gel->done() && tool && !zones.empty(); ++leg) {
+  // A target without zones of its own is rubbed where it stands.
+  if (zones.empty()) zones.push_back(engine::Ref<engine::SceneObject>(target));
+  for (int leg = 0; leg < legs && gel && !gel->done() && tool; ++leg) {
     engine::SceneObject* zone = zones[size_t(leg) % zones.size()].get();
     if (!PatientPlay::Shown(zone)) continue;
     co_await play.BringPoint(tool.get(), tip, play.ScreenOfPivot(*zone), 1, 6);

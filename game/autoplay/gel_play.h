@@ -16,8 +16,9 @@ namespace game::autoplay {
 
 // Brings `tip` (a point that moves with `applicator`) onto each zone of
 // `target` (an object carrying a PillTriggerCtrl) in turn, resting a moment
-// on each, until the target is done; at most `legs` moves. Nothing for a
-// target that is missing or already done. The finger stays down.
+// on each, until the target is done; at most `legs` moves. A target without
+// zones is rubbed at its own pivot. Nothing for a target that is missing or
+// already done. The finger stays down.
 engine::Routine AnointTarget(PatientPlay& play, engine::SceneObject* applicator, std::function<glm::vec2()> tip,
                              engine::SceneObject* target, int legs = 40);
 

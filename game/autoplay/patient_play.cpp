@@ -90,6 +90,12 @@ engine::SceneObject* PatientPlay::Find(const std::string& path) const {
   return patient_->FindDeep(path);
 }
 
+std::vector<engine::SceneObject*> PatientPlay::FindNumbered(const std::string& prefix, int count) const {
+  std::vector<engine::SceneObject*> found;
+  for (int n = 1; n <= count; ++n) found.push_back(Find(prefix + std::to_string(n)));
+  return found;
+}
+
 glm::vec2 PatientPlay::ScreenOfPivot(const engine::SceneObject& object) const {
   return SeenAt(object, object.rect().position());
 }
@@ -148,6 +154,16 @@ engine::Routine PatientPlay::WaitFor(std::function<bool()> done, float seconds) 
   while (!done() && now() < end) co_await engine::NextFrame{};
 }
 
+engine::Routine PatientPlay::TapWhenShown(engine::SceneObject* button, float seconds, std::string picture) {
+  engine::Ref<engine::SceneObject> ref(button);
+  co_await WaitFor([ref] { return !ref || Shown(ref.get()); }, seconds);
+  if (!Shown(ref.get())) co_return;
+  co_await engine::WaitSeconds{0.5f};
+  if (!Shown(ref.get())) co_return;
+  if (!picture.empty()) Picture(picture);
+  co_await finger_.Tap(ScreenOf(*ref));
+}
+
 engine::Routine PatientPlay::WaitArrived(engine::SceneObject* tool, engine::SceneObject* home, float seconds) {
   if (!tool || !home) co_return;
   engine::Ref<engine::SceneObject> t(tool), h(home);
@@ -158,6 +174,27 @@ engine::Routine PatientPlay::WaitArrived(engine::SceneObject* tool, engine::Scen
                 glm::length(glm::vec2(t->rect().localPosition() - h->rect().localPosition())) < 1.f);
       },
       seconds);
+}
+
+engine::Routine PatientPlay::HoldOnEach(engine::SceneObject* tool, engine::SceneObject* tip,
+                                        std::vector<engine::SceneObject*> targets,
+                                        std::function<bool(engine::SceneObject&)> done, float seconds, float settle) {
+  engine::Ref<engine::SceneObject> toolRef(tool);
+  engine::Ref<engine::Collider> collider(tip ? tip->Get<engine::Collider>() : nullptr);
+  std::vector<engine::Ref<engine::SceneObject>> refs(targets.begin(), targets.end());
+  co_await WaitFor([toolRef] { return Shown(toolRef.get()); }, 3);
+  if (!Shown(toolRef.get())) co_return;
+  co_await finger_.Hold(settle);
+  auto finished = [&done](const engine::Ref<engine::SceneObject>& target) { return !target || done(*target); };
+  for (const engine::Ref<engine::SceneObject>& target : refs) {
+    if (!collider || !toolRef) break;
+    if (finished(target)) continue;
+    co_await BringPoint(
+        toolRef.get(), [this, collider] { return collider ? ScreenOfCollider(*collider) : finger_.position(); },
+        ScreenOfPivot(*target), 4, 6);
+    co_await WaitFor([&finished, &target] { return finished(target); }, seconds);
+  }
+  co_await finger_.Release();
 }
 
 engine::Routine PatientPlay::SuckUpWater(engine::SceneObject* tube, engine::SceneObject* water, float seconds) {

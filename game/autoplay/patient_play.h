@@ -83,6 +83,17 @@ class PatientPlay {
   // An object by path below the patient's root ("StepOne/Garbage1"), or,
   // for a single name, the first object of that name anywhere below it.
   engine::SceneObject* Find(const std::string& path) const;
+  // The objects `prefix` + 1 ... `prefix` + count ("Mouth/Teeth/Tooth1", ...), each found as Find does.
+  std::vector<engine::SceneObject*> FindNumbered(const std::string& prefix, int count) const;
+  // A test of a target by its component C: `done` of the component, true
+  // when the target has none.
+  template <class C>
+  static std::function<bool(engine::SceneObject&)> When(bool (*done)(const C&)) {
+    return [done](engine::SceneObject& target) {
+      const C* c = target.Get<C>();
+      return !c || done(*c);
+    };
+  }
   // The object is there and shown.
   static bool Shown(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
   // Screen point of an object (see ScreenPointOf).
@@ -115,6 +126,11 @@ class PatientPlay {
   engine::Routine Stroke(std::vector<glm::vec2> points, float secondsEach = 0.15f);
   // Waits until `done` holds (checked every frame), at most `seconds`.
   engine::Routine WaitFor(std::function<bool()> done, float seconds);
+  // Taps `button` once it shows (at most `seconds`) and has stood half a
+  // second (a button comes up with a paused video); with `picture`, the
+  // screen's picture is asked for just before the tap. Nothing when it
+  // never shows.
+  engine::Routine TapWhenShown(engine::SceneObject* button, float seconds, std::string picture = {});
   // Waits until `tool` has slid in onto `home` (a marker beside it, under the
   // same parent): shown, its local position within a unit of the marker's.
   engine::Routine WaitArrived(engine::SceneObject* tool, engine::SceneObject* home, float seconds = 3);
@@ -139,6 +155,16 @@ class PatientPlay {
   // off and come back. Teeth already gripped are passed over. Ends with the
   // finger up.
   engine::Routine PullTeeth(engine::SceneObject* forceps, std::vector<ToothToPull> teeth, std::function<bool()> free);
+
+  // Holds `tool` on each of `targets` in turn until `done(target)` says it
+  // has had what the tool gives (at most `seconds` a target): waits until
+  // the tool shows (at most 3 s) and `settle` seconds more while it fades
+  // in, then brings the centre of `tip`'s collider (a part of the tool) onto
+  // each target's pivot. Targets already done are passed over. Ends with the
+  // finger up.
+  engine::Routine HoldOnEach(engine::SceneObject* tool, engine::SceneObject* tip,
+                             std::vector<engine::SceneObject*> targets,
+                             std::function<bool(engine::SceneObject& target)> done, float seconds, float settle = 1);
 
   // The suction: once the tube can be taken (its drag enabled, at most
   // `seconds`), brings its mouth (the collider of its WaterAbsorptionTrigger)

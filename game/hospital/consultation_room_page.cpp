@@ -28,16 +28,9 @@ ENGINE_COMPONENT(game::ConsultationRoomPage) {
 
 namespace game {
 
-namespace {
-void PlayWaitingRoomMusic() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(audio->GetBgmClip("waiting room"));
-}
-}  // namespace
-
-void ConsultationRoomPage::OnStart() {
-  PlayWaitingRoomMusic();
-  RegisterEventFun();
-}
+// The music starts in Enable, every time the page shows (the first time
+// too): starting it here as well would play its opening twice.
+void ConsultationRoomPage::OnStart() { RegisterEventFun(); }
 
 void ConsultationRoomPage::RegisterEventFun() {
   Msg::Add("PatientSelection", this, &ConsultationRoomPage::PatientSelection);
@@ -50,7 +43,7 @@ void ConsultationRoomPage::PlaceArrow(CustomBtn* arrow, engine::SceneObject* pla
 }
 
 void ConsultationRoomPage::Enable() {
-  PlayWaitingRoomMusic();
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(audio->GetBgmClip("waiting room"));
   const bool iphone = UIAdaptor::IsIphoneScale();
   PlaceArrow(rightBtn.get(), iphone ? rightpos2.get() : rightNormalPos.get());
   PlaceArrow(leftBtn.get(), iphone ? leftpos2.get() : leftNormalPos.get());

@@ -9,6 +9,7 @@
 #include "game/base/wait_helper.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
@@ -18,7 +19,6 @@ constexpr float kGelShowTime = 0.5f, kGelHideTime = 0.6f;
 constexpr float kGermGrowTime = 0.8f, kGermScale = 0.8f;
 constexpr float kSwellingHeadStart = 0.5f;  // the swelling goes this much sooner than the gum
 
-
 // Fades `image` out over `seconds`, then hides its object.
 void FadeAndHide(engine::Image* image, float seconds) {
   if (!image) return;
@@ -26,9 +26,6 @@ void FadeAndHide(engine::Image* image, float seconds) {
   engine::FadeTo(image, 0.f, seconds).OnDone([obj] {
     if (engine::SceneObject* o = obj.get()) o->SetActive(false);
   });
-}
-void Hide(engine::SceneObject* o) {
-  if (o) o->SetActive(false);
 }
 }  // namespace
 
@@ -147,11 +144,11 @@ engine::Routine MomFinkoDestoryGerm::Remove() {
   }
   co_await WaitHelper::GetWait(movegermTime);
 
-  if (engine::Image* tooth = dirtyTooth.get()) Hide(tooth->object());
-  if (engine::Image* tooth = dirtyTooth2.get()) Hide(tooth->object());
+  SetShown(dirtyTooth, false);
+  SetShown(dirtyTooth2, false);
   if (germ) {
     if (AudioManager* audio = Audio()) audio->PlayCommoneEffect(CommonSoundNames::SFX_germ_killed, false);
-    Hide(germImgObj.get());
+    SetShown(germImgObj, false);
   }
   if ((bubble = bubbleAnim.get()) != nullptr) {
     co_await AnimationUtil::Instance()->PlayAndWait(bubble, "xiaoshi");

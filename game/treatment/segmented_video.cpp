@@ -178,6 +178,50 @@ void SegmentedVideo::Release() {
 
 void SegmentedVideo::OnDisabled() { Release(); }
 
+// --- VideoPausePoints ------------------------------------------------------------
+
+void VideoPausePoints::Attach(engine::Component& owner, int& count, const std::vector<float>& times,
+                              std::function<bool(int)> stopped, std::function<void()> ended) {
+  owner_ = &owner;
+  count_ = &count;
+  times_ = &times;
+  stopped_ = std::move(stopped);
+  ended_ = std::move(ended);
+}
+
+void VideoPausePoints::Play(SegmentedVideo* video) {
+  if (!video || !owner_ || *count_ >= int(times_->size())) return;
+  engine::Ref<engine::Component> owner = owner_;
+  video->PlayTo((*times_)[*count_], [owner, this] {
+    if (owner) Reached();
+  });
+}
+
+void VideoPausePoints::Reached() {
+  if (finished_) return;
+  const int n = *count_;
+  if (n >= int(times_->size()) - 1) {
+    End();
+    return;
+  }
+  // The counter moves on first: a pause point that is a mere stop may play on at once.
+  ++*count_;
+  waiting_ = stopped_ ? stopped_(n) : true;
+}
+
+bool VideoPausePoints::Tap() {
+  if (!waiting_ || finished_) return false;
+  waiting_ = false;
+  return true;
+}
+
+void VideoPausePoints::End() {
+  if (finished_) return;
+  finished_ = true;
+  waiting_ = false;
+  if (ended_ && owner_) ended_();
+}
+
 }  // namespace game
 
 ENGINE_COMPONENT(game::SegmentedVideo) {

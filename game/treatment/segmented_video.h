@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -101,6 +102,47 @@ class SegmentedVideo : public engine::Named<SegmentedVideo> {
   std::shared_ptr<VideoLoad> load_;
   engine::RoutineHandle loop_;
   engine::RoutineHandle loadRoutine_;
+};
+
+// An x-ray's walk through its pause points, for the patient that owns the
+// video. Play() plays on to pause point `count` of `times` (both the
+// patient's fields); there the counter moves on and `stopped(n)` (n from 0)
+// shows what the child is to tap and says whether the walk waits for that
+// tap (a pause point may be a mere stop, which may Play() on at once). A tap that Tap() takes, one while
+// the walk waits, lets the patient do its part and Play() on. The last pause
+// point ends the walk: `ended()`, once, also when End() comes first.
+//
+//   xray_.Attach(*this, countPauseNum, step1PauseTimeList,
+//                [this](int n) { ShowButton(n); return true; }, [this] { EndStepOne(); });
+//   xray_.Play(video_.get());
+//   ...
+//   void Pause() { if (xray_.Tap()) { HideButton(); xray_.Play(video_.get()); } }
+class VideoPausePoints {
+ public:
+  // The patient owns the walk: its hooks run only while `owner` lives, and
+  // `count` and `times` are the owner's own fields.
+  void Attach(engine::Component& owner, int& count, const std::vector<float>& times, std::function<bool(int n)> stopped,
+              std::function<void()> ended);
+  // Plays on to pause point `count` (nothing past the last one).
+  void Play(SegmentedVideo* video);
+  // A tap: taken (true) only while the walk waits for one.
+  bool Tap();
+  // Ends the walk now (`ended()` once).
+  void End();
+
+  bool waiting() const { return waiting_; }
+  bool finished() const { return finished_; }
+
+ private:
+  void Reached();
+
+  engine::Ref<engine::Component> owner_;
+  int* count_ = nullptr;
+  const std::vector<float>* times_ = nullptr;
+  std::function<bool(int)> stopped_;
+  std::function<void()> ended_;
+  bool waiting_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace game

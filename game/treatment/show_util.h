@@ -5,6 +5,7 @@
 //   SetShown(stepOneObj, true);
 //   SetAllShown(guides, false);
 //   FadeIn(toolImage.get(), 1.f);  // shown, from transparent to opaque
+//   SlideIn(washObj.get(), washAnimPos.get(), 1.f);  // shown, then slides onto the marker
 #include <vector>
 
 #include "engine/core/object.h"
@@ -31,6 +32,14 @@ inline void FadeIn(engine::Graphic* g, float seconds) {
   g->object()->SetActive(true);
   g->SetAlpha(0);
   engine::FadeTo(g, 1.f, seconds);
+}
+
+// Shows a tool and slides it onto the local position of `to` (a marker under
+// the same parent) over `seconds`; without a marker it shows where it stands.
+inline void SlideIn(engine::SceneObject* tool, const engine::SceneObject* to, float seconds) {
+  if (!tool) return;
+  tool->SetActive(true);
+  if (to) engine::MoveLocalTo(tool, to->rect().localPosition(), seconds);
 }
 
 }  // namespace game

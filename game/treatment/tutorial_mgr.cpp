@@ -6,6 +6,7 @@
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
 #include "game/base/wait_helper.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
@@ -13,9 +14,6 @@ namespace {
 engine::Ref<TutorialMgr>& InstanceRef() {
   static engine::Ref<TutorialMgr> instance;
   return instance;
-}
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(shown);
 }
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include "game/base/wait_helper.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
+#include "game/treatment/hand_slide.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
@@ -56,6 +58,17 @@ engine::Routine WaterAbsorptionTrigger::Absorb() {
   if ((audio = AudioManager::Instance())) audio->StopEffect(kAbsorbing);
   if (engine::SkeletonImage* g = waterAnim.get()) g->object()->SetActive(false);
   if (engine::SkeletonImage* g = waterAbsorptionAnim.get()) g->object()->SetActive(false);
+}
+
+engine::Routine BringSuctionTube(SuctionEntry entry) {
+  if (Drag* tube = entry.tube.get()) SlideIn(tube->object(), entry.pos.get(), entry.seconds);
+  if (engine::Collider* water = entry.water.get()) water->SetEnabled(true);
+  co_await WaitHelper::GetWait(entry.seconds);
+  Drag* tube = entry.tube.get();
+  const WaterAbsorptionTrigger* mouth = tube ? tube->object()->Get<WaterAbsorptionTrigger>() : nullptr;
+  if (mouth && mouth->triggerLock) co_return;
+  ShowSlideBetween(entry.hint.get(), entry.hintFrom.get(), entry.hintTo.get());
+  if (tube) tube->SetEnabled(true);
 }
 
 }  // namespace game

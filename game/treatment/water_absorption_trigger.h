@@ -18,6 +18,7 @@
 #include "engine/physics/collider.h"
 #include "engine/skeleton/skeleton_image.h"
 #include "game/treatment/drag.h"
+#include "game/treatment/hand_tip.h"
 
 namespace game {
 
@@ -44,5 +45,24 @@ class WaterAbsorptionTrigger : public engine::Named<WaterAbsorptionTrigger>, pub
   engine::SceneObject* Tool() const;
   engine::Routine Absorb();
 };
+
+// How a patient brings the suction tube in: slid onto `pos` over `seconds`
+// with the pool's collider switched on; once it is there, the hand's slide
+// hint from `hintFrom` to `hintTo` and the tube's drag enabled, so the child
+// can take it. Nothing of that once the tube has sucked already (its
+// WaterAbsorptionTrigger locked). Started on the patient, which owns it:
+//
+//   StartRoutine(BringSuctionTube({waterObsorptionDrag, waterObsorptionPos, boxCollider2D, handTip,
+//                                  handTipStep3Pos1, handTipStep3Pos2, washAnimMoveTime}));
+struct SuctionEntry {
+  engine::Ref<Drag> tube;
+  engine::Ref<engine::SceneObject> pos;
+  // The pool's collider; none when the patient switches it on itself.
+  engine::Ref<engine::Collider> water;
+  engine::Ref<HandTip> hint;
+  engine::Ref<engine::SceneObject> hintFrom, hintTo;
+  float seconds = 1;
+};
+engine::Routine BringSuctionTube(SuctionEntry entry);
 
 }  // namespace game

@@ -62,7 +62,7 @@ void DownLoadVideo::OnProgress(float progress, const std::string& url) {
 
 void DownLoadVideo::OnDownloaded(const std::string& file) {
   localUrl = file;
-  engine::Log::Info("localurl" + file);
+  engine::Log::Debug("DownLoadVideo: the episode is at " + file);
   if (engine::SceneObject* bar = slideObj.get()) bar->SetActive(false);
   m_isVaildBundle = true;
 }

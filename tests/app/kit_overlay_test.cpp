@@ -32,6 +32,7 @@
 #include "game/services/more_apps_icon.h"
 #include "game/services/parental_gate.h"
 #include "game/ui/ui_mgr.h"
+#include "tests/support/game_boot.h"
 
 namespace {
 
@@ -49,13 +50,12 @@ class KitOverlayTest : public ::testing::Test {
     game::ResetSingletonsForTests();
     kytheon::util::KyLanguageManager::ResetForTests();
     fs::remove_all(dataDir());
-    app::StoreConsentForTests(dataDir().string());
     app::Options o;
     o.headless = true;
     o.skipIntro = true;
     o.lang = "en";
     o.dataDir = dataDir().string();
-    host_ = std::make_unique<app::GameHost>(o);
+    host_ = test_support::BootGame(o);  // a grown-up passed the first start earlier
     ASSERT_TRUE(host_->ok());
     ASSERT_TRUE(StepUntil([&] { return MainPageShown(); }, 20)) << "the game reaches its main page";
   }

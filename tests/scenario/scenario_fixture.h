@@ -18,6 +18,7 @@
 #include "tests/support/files.h"
 #include "tests/support/finger.h"
 #include "tests/support/frames.h"
+#include "tests/support/game_boot.h"
 
 namespace scenario_test {
 
@@ -33,12 +34,11 @@ class GameScenario : public ::testing::Test {
     o.dataDir = (root() / "data").string();
     o.lang = lang;
     o.skipIntro = true;
-    app::StoreConsentForTests(o.dataDir);  // a grown-up passed the first start earlier
     if (width > 0 && height > 0) {
       o.screenWidth = width;
       o.screenHeight = height;
     }
-    host_ = std::make_unique<app::GameHost>(o);
+    host_ = test_support::BootGame(o);  // a grown-up passed the first start earlier
     ASSERT_TRUE(host_->ok());
     frames_ = std::make_unique<test_support::FrameDriver>(host_->runtime());
     if (pace_) frames_->SetPace(pace_);

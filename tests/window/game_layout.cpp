@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "game/base/singleton.h"
 #include "game/hospital/room_patient_ctrl.h"
+#include "tests/support/game_boot.h"
 
 namespace window_test {
 
@@ -21,8 +22,8 @@ Layout ReadLayout(const std::filesystem::path& dir) {
   o.lang = "en";
   o.dataDir = (dir / "layout-data").string();
   o.skipIntro = true;
-  app::StoreConsentForTests(o.dataDir);  // a grown-up passed the first start earlier
-  app::GameHost host(o);
+  std::unique_ptr<app::GameHost> booted = test_support::BootGame(o);  // a grown-up passed the first start earlier
+  app::GameHost& host = *booted;
   engine::Runtime& rt = host.runtime();
   auto stepUntil = [&](const std::function<bool()>& done, float seconds) {
     for (int i = 0; i < int(seconds * 60) && !done(); ++i) {

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/game_host.h"
+#include "tests/support/game_boot.h"
 
 extern char** environ;
 
@@ -197,7 +197,7 @@ GameRun::GameRun(const XServer& x, const fs::path& log, const std::vector<std::s
   argv.insert(argv.end(), args.begin(), args.end());
   // A grown-up passed the first start of this data folder earlier.
   for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == "--data-dir") app::StoreConsentForTests(args[i + 1]);
+    if (args[i] == "--data-dir") test_support::ReturningPlayer(args[i + 1]);
   pid_ = Spawn(argv, e, log_);
 }
 

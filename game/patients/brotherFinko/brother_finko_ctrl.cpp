@@ -7,18 +7,13 @@
 #include "game/base/wait_helper.h"
 #include "game/patients/brotherFinko/brother_finko_sound_names.h"
 #include "game/sound/audio_manager.h"
+#include "game/treatment/show_util.h"
 #include "game/ui/ui_define.h"
 #include "game/ui/ui_mgr.h"
 
 namespace game {
 
 using Names = BrotherFinkoSoundNames;
-
-namespace {
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-}  // namespace
 
 void BrotherFinkoCtrl::OnWake() {
   PatientBase::OnWake();

@@ -10,6 +10,7 @@
 #include "game/base/wait_helper.h"
 #include "game/patients/daddyFinko/daddy_finko_sound_names.h"
 #include "game/sound/audio_manager.h"
+#include "game/treatment/show_util.h"
 #include "game/video/video_mgr.h"
 
 namespace game {
@@ -17,12 +18,6 @@ namespace game {
 using Names = DaddyFinkoSoundNames;
 using engine::Ref;
 using engine::SceneObject;
-
-namespace {
-void SetShown(const Ref<SceneObject>& o, bool shown) {
-  if (SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-}  // namespace
 
 void DaddyFinkoCtrl::RegisterEventFun() {
   PatientBase::RegisterEventFun();
@@ -41,11 +36,13 @@ void DaddyFinkoCtrl::OnStart() {
   countPauseNum = 0;
   SetShown(stepOneObj, true);
   video_ = SegmentedVideo::On(*this, stepOneVideoPlayer.get(), stepOneVideoName);
+  xray_.Attach(
+      *this, countPauseNum, stepOnePauseTimeList, [this](int n) { return OnPausePoint(n); }, [this] { EndStepOne(); });
   if (stepOnePauseTimeList.empty()) {
     engine::Log::Error("DaddyFinkoCtrl: the x-ray video has no pause points");
   } else {
     video_->Load();
-    PlayToNextPause();  // waits for the video to load
+    xray_.Play(video_.get());  // waits for the video to load
   }
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayVoice(Names::Voice_grandma_let_take, 1.f, 3.f);
   if (SceneObject* box = box_dentalForceps.get()) boxStarPos = box->rect().localPosition();
@@ -53,37 +50,22 @@ void DaddyFinkoCtrl::OnStart() {
 
 // --- Step 1: x-ray video ------------------------------------------------------
 
-void DaddyFinkoCtrl::PlayToNextPause() {
-  SegmentedVideo* video = video_.get();
-  if (!video || countPauseNum >= int(stepOnePauseTimeList.size())) return;
-  Ref<DaddyFinkoCtrl> self(this);
-  video->PlayTo(stepOnePauseTimeList[countPauseNum], [self] {
-    if (DaddyFinkoCtrl* c = self.get()) c->OnPausePoint();
-  });
-}
-
-void DaddyFinkoCtrl::OnPausePoint() {
-  if (stepOneFinished_) return;
-  const int n = countPauseNum;
-  if (n >= int(stepOnePauseTimeList.size()) - 1) {
-    EndStepOne();
-    return;
-  }
+bool DaddyFinkoCtrl::OnPausePoint(int n) {
   if (n == 0) {
+    // The first pause point only ends the intro: it loops until the tool is taken.
     if (SegmentedVideo* video = video_.get()) video->Loop(0.f, kIntroLoopSeconds);
-  } else {
-    if (pauseIndex < int(step1BtnList.size())) {
-      SetShown(step1BtnList[pauseIndex], true);
-      if (pauseIndex == 0) {
-        if (HandTip* tip = handTip.get()) tip->ShowHandTipClick(tip->object()->rect().localPosition(), 0.f, 1.f, true);
-      } else {
-        SetShown(step1BtnList[pauseIndex - 1], false);
-      }
-    }
-    ++pauseIndex;
-    waitingForTap_ = true;
+    return false;
   }
-  ++countPauseNum;
+  if (pauseIndex < int(step1BtnList.size())) {
+    SetShown(step1BtnList[pauseIndex], true);
+    if (pauseIndex == 0) {
+      if (HandTip* tip = handTip.get()) tip->ShowHandTipClick(tip->object()->rect().localPosition(), 0.f, 1.f, true);
+    } else {
+      SetShown(step1BtnList[pauseIndex - 1], false);
+    }
+  }
+  ++pauseIndex;
+  return true;
 }
 
 void DaddyFinkoCtrl::StepOne() {
@@ -93,19 +75,18 @@ void DaddyFinkoCtrl::StepOne() {
   // Taken before the first pause point (even before the video has loaded):
   // the intro loop is passed over and the video plays on from wherever it is.
   if (countPauseNum == 0 && stepOnePauseTimeList.size() > 1) countPauseNum = 1;
-  PlayToNextPause();
+  xray_.Play(video_.get());
 }
 
 void DaddyFinkoCtrl::Pause() {
   // Only a tap on a waiting button counts: a second tap while the video
   // plays on would arm the chimes again.
-  if (!waitingForTap_ || stepOneFinished_) return;
-  waitingForTap_ = false;
+  if (!xray_.Tap()) return;
   if (HandTip* tip = handTip.get()) tip->Hide();
   // Each accepted tap has its own three chimes.
   StartRoutine(BoneChime());
   if (pauseIndex > 0 && pauseIndex <= int(step1BtnList.size())) SetShown(step1BtnList[pauseIndex - 1], false);
-  PlayToNextPause();
+  xray_.Play(video_.get());
 }
 
 engine::Routine DaddyFinkoCtrl::BoneChime() {
@@ -117,12 +98,9 @@ engine::Routine DaddyFinkoCtrl::BoneChime() {
   }
 }
 
-void DaddyFinkoCtrl::FinishStepOne() { EndStepOne(); }
+void DaddyFinkoCtrl::FinishStepOne() { xray_.End(); }
 
 void DaddyFinkoCtrl::EndStepOne() {
-  if (stepOneFinished_) return;
-  stepOneFinished_ = true;
-  waitingForTap_ = false;
   FinishStep();
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayVoice(Names::Voice_daddyfinko_pull_out, Names::Voice_daddyfinko_let_pull, 0.5f, 3.f);

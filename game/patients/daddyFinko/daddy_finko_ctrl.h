@@ -67,8 +67,9 @@ class DaddyFinkoCtrl : public engine::Named<DaddyFinkoCtrl, PatientBase> {
   void StepTwo() override;
   void StepThree() override;
 
-  // Called by the video manager at each pause point.
-  void OnPausePoint();
+  // At pause point n of the x-ray (not the last): the first ends the intro,
+  // each later one shows its button and waits for the tap (true).
+  bool OnPausePoint(int n);
   void Pause();
   void FinishStepOne();
   void ToothExtractionDone();
@@ -77,9 +78,9 @@ class DaddyFinkoCtrl : public engine::Named<DaddyFinkoCtrl, PatientBase> {
   void SquareToothClick() { WrongTooth(squareToothTrs, squareToothBtn); }
 
   // Step 1 has sent its "FinishStep".
-  bool stepOneFinished() const { return stepOneFinished_; }
+  bool stepOneFinished() const { return xray_.finished(); }
   // A step-1 button is showing and waits for its tap.
-  bool waitingForTap() const { return waitingForTap_; }
+  bool waitingForTap() const { return xray_.waiting(); }
 
  private:
   engine::Routine BoneChime();
@@ -88,15 +89,14 @@ class DaddyFinkoCtrl : public engine::Named<DaddyFinkoCtrl, PatientBase> {
   engine::Routine RightToothLater();
   engine::Routine WrongToothRoutine(engine::Ref<engine::SceneObject> inMouth, engine::Ref<ToothCtrl> onTray);
   void WrongTooth(engine::Ref<engine::SceneObject> inMouth, engine::Ref<ToothCtrl> onTray);
-  void PlayToNextPause();
+  // The last pause point, or "FinishStepOne": step 1 ends.
   void EndStepOne();
 
   // The x-ray video, loaded and played segment by segment (and let go of
   // when the patient goes away).
   engine::Ref<SegmentedVideo> video_;
+  VideoPausePoints xray_;
   bool toolTaken_ = false;
-  bool stepOneFinished_ = false;
-  bool waitingForTap_ = false;
   bool stepTwoFinished_ = false;
   bool stepThreeFinished_ = false;
 };

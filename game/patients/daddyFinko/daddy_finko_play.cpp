@@ -18,10 +18,7 @@ engine::Routine WatchXRay(PatientPlay& play) {
   for (int i = 1; i <= kPauseButtons; ++i) {
     engine::SceneObject* button = play.Find("StepOne/Button" + std::to_string(i));
     if (!button) continue;
-    co_await play.WaitFor([&] { return PatientPlay::Shown(button); }, 15);
-    if (!PatientPlay::Shown(button)) continue;
-    co_await engine::WaitSeconds{0.5f};
-    co_await play.finger().Tap(play.ScreenOf(*button));
+    co_await play.TapWhenShown(button, 15);
     co_await engine::WaitSeconds{0.6f};  // the buttons' double-tap lock
   }
 }

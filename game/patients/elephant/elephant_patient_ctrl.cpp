@@ -9,25 +9,12 @@
 #include "game/patients/elephant/elephant_sound_names.h"
 #include "game/sound/audio_manager.h"
 #include "game/treatment/hand_slide.h"
+#include "game/treatment/show_util.h"
+#include "game/treatment/water_absorption_trigger.h"
 
 namespace game {
 
 using Names = ElephantSoundNames;
-
-namespace {
-void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
-  if (engine::SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-void SetAllShown(const std::vector<engine::Ref<engine::SceneObject>>& list, bool shown) {
-  for (const auto& o : list) SetShown(o, shown);
-}
-// Fades a graphic from transparent to opaque.
-void FadeIn(engine::Graphic* g, float seconds) {
-  if (!g) return;
-  g->SetAlpha(0);
-  engine::FadeTo(g, 1.f, seconds);
-}
-}  // namespace
 
 void ElephantPatientCtrl::OnWake() {
   PatientBase::OnWake();
@@ -147,16 +134,8 @@ engine::Routine ElephantPatientCtrl::PrepareSuction() {
   SetShown(rushMachine, false);
   if (rushBoxColliders.size() > 0 && rushBoxColliders[0]) rushBoxColliders[0]->rect().SetLocalPosition({220, 0, 0});
   if (rushBoxColliders.size() > 1 && rushBoxColliders[1]) rushBoxColliders[1]->rect().SetLocalPosition({-220, 0, 0});
-  if (Drag* suction = absorbMachine.get()) {
-    suction->object()->SetActive(true);
-    const glm::vec3 to =
-        absorbMahinePos ? absorbMahinePos->rect().localPosition() : suction->object()->rect().localPosition();
-    engine::MoveLocalTo(suction->object(), to, 1.f);
-  }
-  if (engine::BoxCollider* water = waterCollider.get()) water->SetEnabled(true);
-  co_await WaitHelper::GetWait(1.f);
-  ShowSlideBetween(handTip.get(), handTipStep2Pos1.get(), handTipStep2Pos2.get());
-  if (Drag* suction = absorbMachine.get()) suction->SetEnabled(true);
+  co_await BringSuctionTube(
+      {absorbMachine, absorbMahinePos, waterCollider, handTip, handTipStep2Pos1, handTipStep2Pos2, 1.f});
 }
 
 void ElephantPatientCtrl::WaterAbsorptionWorkOver() {

@@ -14,10 +14,7 @@ namespace game {
 using Names = FlytrapSoundNames;
 using engine::SceneObject;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void FlytrapCtrl::RegisterEventFun() {
   PatientBase::RegisterEventFun();
@@ -32,6 +29,8 @@ void FlytrapCtrl::OnStart() {
   if (step2PauseTimeList.empty()) engine::Log::Error("FlytrapCtrl: the hammer has no pause points");
   video_ = SegmentedVideo::On(*this, videoPlayer.get(), videoName);
   video_->Load();
+  xray_.Attach(
+      *this, countPauseNum, step1PauseTimeList, [this](int n) { return OnStepOnePause(n); }, [this] { EndStepOne(); });
   video_->Loop(kOpeningLoop.from, kOpeningLoop.to);  // runs once the video has loaded
   if (AudioManager* audio = Audio())
     audio->PlayVoice(Names::Voice_fly_trap_lets_xray, Names::Voice_fly_trap_lets_take, 1.f, 3.f);
@@ -48,50 +47,42 @@ void FlytrapCtrl::StepOne() {
   stepOneBegun_ = true;
   countPauseNum = 0;
   if (step1PauseTimeList.empty()) {
-    EndStepOne();  // nothing to show: the treatment goes on without the x-ray
+    xray_.End();  // nothing to show: the treatment goes on without the x-ray
     return;
   }
   // Ends the opening loop, or replaces it while the video is still loading.
-  if (SegmentedVideo* v = video()) v->PlayTo(step1PauseTimeList[0], [this] { OnStepOnePause(); });
+  xray_.Play(video());
 }
 
-void FlytrapCtrl::OnStepOnePause() {
-  if (stepOneFinished_) return;
-  const int n = countPauseNum;
-  if (n >= int(step1PauseTimeList.size()) - 1) {
-    EndStepOne();
-    return;
-  }
+bool FlytrapCtrl::OnStepOnePause(int n) {
   if (n == 0) {
     if (HandTip* tip = handTip.get()) tip->ShowHandTipClick(tip->object()->rect().localPosition(), 0.f, 1.f, true);
   }
   if (n < int(step1BtnList.size()) && step1BtnList[n]) {
     SetShown(step1BtnList[n], true);
     shownButton_ = n;
-  } else {
-    engine::Log::Error("FlytrapCtrl: no step-1 button for pause point " + std::to_string(n));
+    return true;
   }
-  ++countPauseNum;
-  waitingForTap_ = true;
+  engine::Log::Error("FlytrapCtrl: no step-1 button for pause point " + std::to_string(n));
   // Without a button to tap, the x-ray plays on by itself.
-  if (shownButton_ != n) Pause();
+  PlayOnPastButton();
+  return false;
 }
 
 void FlytrapCtrl::Pause() {
   // Only a tap on the button shown counts: a tap while the video plays on
   // would replace the segment that is playing.
-  if (!waitingForTap_ || stepOneFinished_) return;
-  waitingForTap_ = false;
+  if (xray_.Tap()) PlayOnPastButton();
+}
+
+void FlytrapCtrl::PlayOnPastButton() {
   HideHandTip();
   if (shownButton_ >= 0 && shownButton_ < int(step1BtnList.size())) SetShown(step1BtnList[shownButton_], false);
   shownButton_ = -1;
-  if (SegmentedVideo* v = video()) v->PlayTo(step1PauseTimeList[countPauseNum], [this] { OnStepOnePause(); });
+  xray_.Play(video());
 }
 
 void FlytrapCtrl::EndStepOne() {
-  if (stepOneFinished_) return;
-  stepOneFinished_ = true;
-  waitingForTap_ = false;
   if (SegmentedVideo* v = video()) v->Loop(kWaitingLoop.from, kWaitingLoop.to);
   FinishStep();
   if (AudioManager* audio = Audio())

@@ -93,14 +93,19 @@ class FlytrapCtrl : public engine::Named<FlytrapCtrl, PatientBase> {
   // The treatment video (null before the patient has started).
   SegmentedVideo* video() const { return video_.get(); }
   // A step-1 button shows and waits for its tap.
-  bool waitingForTap() const { return waitingForTap_; }
+  bool waitingForTap() const { return xray_.waiting(); }
   // The hammer waits for a tap.
   bool hammerReady() const { return hammerReady_ && !isClickHammer; }
   // A therapy's scene is playing (the tray is away).
   bool choicePlaying() const { return choicePlaying_; }
 
  private:
-  void OnStepOnePause();
+  // At pause point n of the x-ray (not the last): shows its button and
+  // waits for the tap (true); without a button it plays on.
+  bool OnStepOnePause(int n);
+  // Hides the hint and the button shown, and plays on to the next pause point.
+  void PlayOnPastButton();
+  // The last pause point: step 1 ends.
   void EndStepOne();
   void OnHammerReady();
   void OnHammerPause();
@@ -121,8 +126,8 @@ class FlytrapCtrl : public engine::Named<FlytrapCtrl, PatientBase> {
   // The step-1 button now shown (-1: none).
   int shownButton_ = -1;
   bool stepOneBegun_ = false, stepTwoBegun_ = false, stepThreeBegun_ = false;
-  bool stepOneFinished_ = false, stepTwoFinished_ = false, stepThreeFinished_ = false;
-  bool waitingForTap_ = false;
+  VideoPausePoints xray_;
+  bool stepTwoFinished_ = false, stepThreeFinished_ = false;
   bool hammerReady_ = false;
   bool choicePlaying_ = false;
 };

@@ -15,12 +15,7 @@ constexpr float kTapLock = 0.6f;
 engine::Routine TakeXRay(PatientPlay& play) {
   FlytrapCtrl* ctrl = play.patient()->Get<FlytrapCtrl>();
   for (size_t i = 0; i < ctrl->step1BtnList.size(); ++i) {
-    engine::Ref<engine::SceneObject> button = ctrl->step1BtnList[i];
-    co_await play.WaitFor([&] { return !button || PatientPlay::Shown(button.get()); }, 15);
-    if (!PatientPlay::Shown(button.get())) continue;
-    co_await engine::WaitSeconds{0.5f};
-    play.Picture("button" + std::to_string(i + 1));
-    co_await play.finger().Tap(play.ScreenOf(*button));
+    co_await play.TapWhenShown(ctrl->step1BtnList[i].get(), 15, "button" + std::to_string(i + 1));
     co_await engine::WaitSeconds{kTapLock};
   }
 }

@@ -4,10 +4,10 @@
 #include "engine/prefab/type_registry.h"
 #include "game/ads/ads_mgr.h"
 #include "game/base/msg.h"
-#include "game/hospital/hospital_data_mgr.h"
-#include "game/sound/audio_manager.h"
-#include "game/patients/grandmaFinko/grandma_finko_sound_names.h"
 #include "game/base/wait_helper.h"
+#include "game/hospital/hospital_data_mgr.h"
+#include "game/patients/grandmaFinko/grandma_finko_sound_names.h"
+#include "game/sound/audio_manager.h"
 
 namespace game {
 
@@ -26,6 +26,8 @@ void GrandmaFinkoCtrl::OnStart() {
   isClickPause = false;
   video_ = SegmentedVideo::On(*this, videoPlayer.get(), videoName);
   video_->Load();
+  xray_.Attach(
+      *this, countPauseNum, step1PauseTimeList, [this](int n) { return OnPausePoint(n); }, [this] { EndStepOne(); });
   // The first pass plays from frame 0; the loop itself starts at 0.2 s.
   video_->Loop(kOpeningLoopFrom, kOpeningLoopTo);
   if (AudioManager* audio = AudioManager::Instance())
@@ -41,53 +43,38 @@ void GrandmaFinkoCtrl::StepOne() {
   if (step1PauseTimeList.empty()) {
     // Nothing to watch: the step must still end, or the visit would stall.
     engine::Log::Error("GrandmaFinkoCtrl: the x-ray has no pause points");
-    OnPausePoint();
+    xray_.End();
     return;
   }
   // Before the video has loaded the request waits for it; the opening loop
   // it replaces never runs.
-  PlayToPausePoint();
+  xray_.Play(video_.get());
 }
 
-void GrandmaFinkoCtrl::PlayToPausePoint() {
-  SegmentedVideo* v = video_.get();
-  if (!v || countPauseNum >= int(step1PauseTimeList.size())) return;
-  Ref<GrandmaFinkoCtrl> self(this);
-  v->PlayTo(step1PauseTimeList[countPauseNum], [self] {
-    if (GrandmaFinkoCtrl* c = self.get()) c->OnPausePoint();
-  });
-}
-
-void GrandmaFinkoCtrl::OnPausePoint() {
-  if (stepOneFinished_) return;
-  const int n = countPauseNum;
-  if (n >= int(step1PauseTimeList.size()) - 1) {
-    stepOneFinished_ = true;
-    waitingForTap_ = false;
-    // The examination's end plays on into the waiting loop.
-    if (SegmentedVideo* v = video_.get()) v->Loop(kWaitingLoopFrom, kWaitingLoopTo);
-    FinishStep();
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayVoice(Names::Voice_chosen_denture, 0.5f, 3.f);
-    return;
-  }
+bool GrandmaFinkoCtrl::OnPausePoint(int n) {
   if (n == 0)
     if (HandTip* tip = handTip.get()) tip->ShowHandTipClick(tip->object()->rect().localPosition(), 0.f, 1.f, true);
   if (n < int(step1BtnList.size()))
     if (engine::SceneObject* button = step1BtnList[n].get()) button->SetActive(true);
-  waitingForTap_ = true;
-  ++countPauseNum;
+  return true;
+}
+
+void GrandmaFinkoCtrl::EndStepOne() {
+  // The examination's end plays on into the waiting loop.
+  if (SegmentedVideo* v = video_.get()) v->Loop(kWaitingLoopFrom, kWaitingLoopTo);
+  FinishStep();
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayVoice(Names::Voice_chosen_denture, 0.5f, 3.f);
 }
 
 void GrandmaFinkoCtrl::Pause() {
   // Only the first tap on the shown button counts; a second one (or a stray
   // "Pause" before the button is up) does nothing.
-  if (isClickPause || !waitingForTap_ || stepOneFinished_) return;
+  if (isClickPause || !xray_.Tap()) return;
   isClickPause = true;
-  waitingForTap_ = false;
   if (HandTip* tip = handTip.get()) tip->Hide();
   if (!step1BtnList.empty())
     if (engine::SceneObject* button = step1BtnList[0].get()) button->SetActive(false);
-  PlayToPausePoint();
+  xray_.Play(video_.get());
 }
 
 void GrandmaFinkoCtrl::JumpToWaitingLoop() {

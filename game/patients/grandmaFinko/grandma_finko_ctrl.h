@@ -69,14 +69,14 @@ class GrandmaFinkoCtrl : public engine::Named<GrandmaFinkoCtrl, PatientBase> {
   void StepTwo() override;
   void SelectStep3Item(std::shared_ptr<engine::Sprite> sprite) override;
 
-  // Called at each pause point of the x-ray.
-  void OnPausePoint();
+  // At pause point n of the x-ray (not the last): shows its button; the x-ray waits for the tap.
+  bool OnPausePoint(int n);
   // "Pause": the shutter button was tapped.
   void Pause();
 
   // The treatment video (nullptr before the start).
   SegmentedVideo* video() const { return video_.get(); }
-  bool stepOneFinished() const { return stepOneFinished_; }
+  bool stepOneFinished() const { return xray_.finished(); }
   bool stepTwoFinished() const { return stepTwoFinished_; }
   // A set's scene is playing (the tray is away).
   bool choosing() const { return choosing_; }
@@ -84,7 +84,8 @@ class GrandmaFinkoCtrl : public engine::Named<GrandmaFinkoCtrl, PatientBase> {
  private:
   // Jumps to the waiting loop's start and loops it.
   void JumpToWaitingLoop();
-  void PlayToPausePoint();
+  // The last pause point: step 1 ends.
+  void EndStepOne();
   void WrongSetShown();
   void RightSetShown();
   engine::Routine EffectLater(float delay, std::string clipName);
@@ -93,8 +94,7 @@ class GrandmaFinkoCtrl : public engine::Named<GrandmaFinkoCtrl, PatientBase> {
   engine::Ref<SegmentedVideo> video_;
   engine::RoutineHandle delayed_;
   bool stepOneBegun_ = false;
-  bool stepOneFinished_ = false;
-  bool waitingForTap_ = false;
+  VideoPausePoints xray_;
   bool stepTwoBegun_ = false;
   bool stepTwoFinished_ = false;
   bool choosing_ = false;

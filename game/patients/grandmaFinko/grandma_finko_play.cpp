@@ -10,12 +10,8 @@ namespace {
 using autoplay::PatientPlay;
 
 engine::Routine TakeXRay(PatientPlay& play) {
-  engine::SceneObject* button = play.Find("Button1");
   // The video plays to the shutter's pause point first (6 s).
-  co_await play.WaitFor([&] { return PatientPlay::Shown(button); }, 20);
-  if (!PatientPlay::Shown(button)) co_return;
-  co_await engine::WaitSeconds{0.5f};
-  co_await play.finger().Tap(play.ScreenOf(*button));
+  co_await play.TapWhenShown(play.Find("Button1"), 20);
 }
 
 engine::Routine PlayGrandmaFinko(PatientPlay& play, int step) {

@@ -7,21 +7,12 @@
 #include "game/base/wait_helper.h"
 #include "game/patients/hippo/hippo_sound_names.h"
 #include "game/sound/audio_manager.h"
-#include "game/treatment/hand_slide.h"
 #include "game/treatment/show_util.h"
+#include "game/treatment/water_absorption_trigger.h"
 
 namespace game {
 
 using Names = HippoSoundNames;
-
-namespace {
-// Slides a tool in to a marker's local position.
-void SlideHippoTool(engine::SceneObject* tool, engine::SceneObject* to, float seconds) {
-  if (!tool) return;
-  tool->SetActive(true);
-  if (to) engine::MoveLocalTo(tool, to->rect().localPosition(), seconds);
-}
-}  // namespace
 
 void HippoCtrl::OnWake() {
   PatientBase::OnWake();
@@ -71,7 +62,7 @@ void HippoCtrl::DentalDrillUseSucceed() {
 
 // --- Step 2: washing ----------------------------------------------------------------------
 
-void HippoCtrl::StepTwo() { SlideHippoTool(washObj.get(), washAnimPos.get(), 1.f); }
+void HippoCtrl::StepTwo() { SlideIn(washObj.get(), washAnimPos.get(), 1.f); }
 
 void HippoCtrl::WashSucceed() {
   if (washDone_) return;
@@ -90,15 +81,9 @@ engine::Routine HippoCtrl::FinishWashing() {
 
 // --- Step 3: suction ----------------------------------------------------------------------
 
-void HippoCtrl::StepThree() { StartRoutine(BringSuction()); }
-
-engine::Routine HippoCtrl::BringSuction() {
-  if (Drag* suction = waterObsorptionDrag.get())
-    SlideHippoTool(suction->object(), waterObsorptionPos.get(), washAnimMoveTime);
-  if (engine::BoxCollider* water = boxCollider2D.get()) water->SetEnabled(true);
-  co_await WaitHelper::GetWait(washAnimMoveTime);
-  ShowSlideBetween(handTip.get(), handTipWaterObsorptionPos1.get(), handTipWaterObsorptionPos2.get());
-  if (Drag* suction = waterObsorptionDrag.get()) suction->SetEnabled(true);
+void HippoCtrl::StepThree() {
+  StartRoutine(BringSuctionTube({waterObsorptionDrag, waterObsorptionPos, boxCollider2D, handTip,
+                                 handTipWaterObsorptionPos1, handTipWaterObsorptionPos2, washAnimMoveTime}));
 }
 
 void HippoCtrl::WaterAbsorptionWorkOver() {

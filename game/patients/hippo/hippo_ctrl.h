@@ -69,7 +69,6 @@ class HippoCtrl : public engine::Named<HippoCtrl, PatientBase> {
  private:
   void FinishOnce(int step);
   engine::Routine FinishWashing();
-  engine::Routine BringSuction();
   engine::Routine FinishCaps();
   int finished_ = 0;
   bool washDone_ = false;

@@ -3,11 +3,9 @@
 // dropped on its own tooth.
 #include <string>
 
-#include "engine/physics/collider.h"
 #include "game/autoplay/patient_play.h"
+#include "game/autoplay/tooth_play.h"
 #include "game/patients/hippo/hippo_tools.h"
-#include "game/treatment/drag.h"
-#include "game/treatment/water_absorption_trigger.h"
 
 namespace game {
 
@@ -19,47 +17,6 @@ using engine::Routine;
 using engine::SceneObject;
 
 constexpr int kHippoTeeth = 2;
-
-ToothCtrlHippo* HippoTooth(PatientPlay& play, int n) {
-  SceneObject* o = play.Find("Mouth/Teeth/Tooth" + std::to_string(n));
-  return o ? o->Get<ToothCtrlHippo>() : nullptr;
-}
-
-// Holds `tool` (its collider on `colliderPath`) on every tooth until `done`.
-Routine TreatHippoTeeth(PatientPlay& play, const std::string& toolPath, const std::string& colliderPath,
-                        bool (*done)(const ToothCtrlHippo&), float seconds) {
-  Ref<SceneObject> tool(play.Find(toolPath));
-  co_await play.WaitFor([tool] { return PatientPlay::Shown(tool.get()); }, 3);
-  if (!PatientPlay::Shown(tool.get())) co_return;
-  co_await play.finger().Hold(1.f);  // the tool fades in
-  SceneObject* hit = play.Find(colliderPath);
-  Ref<engine::Collider> collider(hit ? hit->Get<engine::Collider>() : nullptr);
-  for (int n = 1; n <= kHippoTeeth && collider; ++n) {
-    Ref<ToothCtrlHippo> tooth(HippoTooth(play, n));
-    if (!tooth || done(*tooth)) continue;
-    co_await play.BringPoint(
-        tool.get(), [&play, collider] { return collider ? play.ScreenOfCollider(*collider) : glm::vec2(0); },
-        play.ScreenOfPivot(*tooth->object()), 4, 6);
-    co_await play.WaitFor([tooth, done] { return !tooth || done(*tooth); }, seconds);
-  }
-  co_await play.finger().Release();
-}
-
-Routine PlayHippoSuction(PatientPlay& play) {
-  SceneObject* suction = play.Find("Suction");
-  SceneObject* water = play.Find("Mouth/water");
-  Ref<Drag> drag(suction ? suction->Get<Drag>() : nullptr);
-  Ref<WaterAbsorptionTrigger> mouth(suction ? suction->Get<WaterAbsorptionTrigger>() : nullptr);
-  Ref<engine::CircleCollider> tip(suction ? suction->Get<engine::CircleCollider>() : nullptr);
-  if (!drag || !mouth || !tip || !water) co_return;
-  co_await play.WaitFor([drag] { return !drag || drag->IsActiveAndEnabled(); }, 6);
-  if (!drag || !mouth || mouth->triggerLock || !drag->IsActiveAndEnabled()) co_return;
-  // Once it touches the water the suction leaves the finger and works by itself.
-  co_await play.BringPoint(
-      suction, [&play, tip] { return tip ? play.ScreenOfCollider(*tip) : glm::vec2(0); }, play.ScreenOfPivot(*water), 4,
-      8, [mouth] { return !mouth || mouth->triggerLock; });
-  co_await play.finger().Release();
-}
 
 Routine PlayHippoCaps(PatientPlay& play) {
   for (int n = 1; n <= kHippoTeeth; ++n) {
@@ -82,16 +39,13 @@ Routine PlayHippo(PatientPlay& play, int step) {
   co_await play.finger().Release();  // every step starts with a fresh press
   switch (step) {
     case 1:
-      co_await TreatHippoTeeth(
-          play, "DentalDrill", "DentalDrill/dental_drill", [](const ToothCtrlHippo& t) { return t.drilled(); }, 5);
+      co_await autoplay::DrillTeeth(play, kHippoTeeth);
       break;
     case 2:
-      co_await play.WaitArrived(play.Find("WashJet"), play.Find("WashJetPos"), 3);
-      co_await TreatHippoTeeth(
-          play, "WashJet", "WashJet/Machine/washTrigger", [](const ToothCtrlHippo& t) { return t.washed(); }, 4);
+      co_await autoplay::WashTeeth(play, kHippoTeeth);
       break;
     case 3:
-      co_await PlayHippoSuction(play);
+      co_await play.SuckUpWater(play.Find("Suction"), play.Find("Mouth/water"));
       break;
     case 4:
       co_await PlayHippoCaps(play);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/device/vibration.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
 #include "game/base/msg.h"
@@ -15,90 +14,20 @@ namespace game {
 
 using Names = HippoSoundNames;
 
-namespace {
-bool IsDrill(const engine::Collider& c) { return c.object()->name() == "dental_drill"; }
-bool IsJet(const engine::Collider& c) { return c.object()->name() == "washTrigger"; }
-}  // namespace
-
 // --- ToothCtrlHippo ----------------------------------------------------------------------
 
 float ToothCtrlHippo::SmokeAlpha(int stage) { return std::clamp(1.f - kSmokeStep * float(stage), 0.f, 1.f); }
 
-void ToothCtrlHippo::OnTriggerBegin(engine::Collider& other) {
-  if (contact_.Begin(other)) {
-    triggerTimeCount = 0;
-    if (IsJet(other)) {
-      Msg::Send("WashTriggerEnterSisterFinko", engine::Ref<engine::SceneObject>(object()));
-    } else {
-      if (engine::PolygonCollider* top = topTrigger.get(); IsDrill(other) && top && top->enabled())
-        if (engine::SkeletonImage* chips = dirtyAnim.get()) chips->SetEnabled(true);
-      Msg::Send("TriggerEnterSisterFinko");
-    }
-  }
-  Count(other, contact_.Elapsed(other));
-}
-
-void ToothCtrlHippo::OnTriggerStay(engine::Collider& other) { Count(other, contact_.Stay(other)); }
-
-void ToothCtrlHippo::OnTriggerEnd(engine::Collider& other) {
-  // Leaving one of the tooth's colliders while still on the other is no exit.
-  if (!contact_.End(other)) return;
-  triggerTimeCount = 0;
-  if (engine::SkeletonImage* chips = dirtyAnim.get()) chips->SetEnabled(false);
-  Msg::Send("TriggerExitSisterFinko");
-}
-
-void ToothCtrlHippo::OnDisabled() {
-  contact_.Clear();
-  triggerTimeCount = 0;
-}
-
-void ToothCtrlHippo::Count(engine::Collider& tool, float elapsed) {
-  triggerTimeCount = elapsed;
-  if (elapsed < triggerTime - 1e-4f) return;
-  if (IsDrill(tool)) Drill(tool);
-  if (IsJet(tool)) Wash(tool);
-}
-
-void ToothCtrlHippo::Drill(engine::Collider& tool) {
-  const int last = int(blackTeethList.size()) - 1;
-  if (index >= last) return;
-  engine::Vibration::Vibrate();
-  contact_.Reset(tool);
-  triggerTimeCount = 0;
-  SetShown(blackTeethList[index], false);
-  ++index;
-  SetShown(blackTeethList[index], true);
-  // A tooth may have fewer dirt pictures than stages.
-  if (index - 1 < int(blackDirtyList.size())) SetShown(blackDirtyList[index - 1], true);
+void ToothCtrlHippo::StageReached() {
   if (engine::SkeletonImage* smoke = smokeAnim.get()) engine::FadeTo(smoke, SmokeAlpha(index), kSmokeFadeTime);
-  if (index == last && !drillEnding_) {
-    drillEnding_ = true;
-    if (AudioManager* audio = AudioManager::Instance())
-      audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
-    StartRoutine(DrillEnd());
-  }
 }
+
+void ToothCtrlHippo::LastStageReached() { StartRoutine(DrillEnd()); }
 
 engine::Routine ToothCtrlHippo::DrillEnd() {
   co_await WaitHelper::GetWait(kDrilledDelay);
-  if (engine::PolygonCollider* top = topTrigger.get()) top->SetEnabled(false);
-  if (engine::BoxCollider* wash = washTrigger.get()) wash->SetEnabled(true);
-  drilled_ = true;
+  OpenForWashing();
   Msg::Send("SisterDentalDrillUseSucceed");
-}
-
-void ToothCtrlHippo::Wash(engine::Collider& tool) {
-  if (!drilled_ || washed_) return;
-  contact_.Reset(tool);
-  triggerTimeCount = 0;
-  if (washCount < int(blackDirtyList.size())) SetShown(blackDirtyList[washCount++], false);
-  if (washCount < int(blackDirtyList.size())) return;
-  washed_ = true;
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
-  Msg::Send("OralIrrigatorFinishListen");
-  if (engine::PolygonCollider* top = topTrigger.get()) top->SetEnabled(true);
 }
 
 // --- HippoStepFourDragCtrl ----------------------------------------------------------------
@@ -185,13 +114,7 @@ engine::Routine HippoInstallingToothCtrl::Placed() {
 
 ENGINE_COMPONENT(game::ToothCtrlHippo) {
   using T = game::ToothCtrlHippo;
-  type.Field("blackTeethList", &T::blackTeethList)
-      .Field("blackDirtyList", &T::blackDirtyList)
-      .Field("triggerTime", &T::triggerTime)
-      .Field("topTrigger", &T::topTrigger)
-      .Field("washTrigger", &T::washTrigger)
-      .Field("smokeAnim", &T::smokeAnim)
-      .Field("dirtyAnim", &T::dirtyAnim);
+  type.Base<game::DrillWashTooth>().Field("smokeAnim", &T::smokeAnim);
 }
 
 ENGINE_COMPONENT(game::HippoStepFourDragCtrl) { type.Base<game::Drag>(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The hippo's teeth and caps:
-//   ToothCtrlHippo             a bad tooth: drilled stage by stage while its
-//                              smoke fades, then washed by the jet;
+//   ToothCtrlHippo             a bad tooth (the kit's DrillWashTooth): drilled
+//                              stage by stage while its smoke fades, then
+//                              washed by the jet;
 //   HippoInstallingToothCtrl   a cap target: takes its own cap only;
 //   HippoStepFourDragCtrl      a cap: springs back unless placed.
 // The drill and the water jet are shared tools (game/treatment).
@@ -13,68 +14,34 @@
 #include "engine/physics/collider.h"
 #include "engine/skeleton/skeleton_image.h"
 #include "engine/ui/image.h"
-#include "game/treatment/contact_timer.h"
 #include "game/treatment/drag.h"
+#include "game/treatment/drill_wash_tooth.h"
 #include "game/treatment/self_fade.h"
 
 namespace game {
 
-// A bad tooth. Its drilling collider (`topTrigger`) is on at first and off
-// once drilled; its washing collider (`washTrigger`) is on once drilled; both
-// are on once washed. A tool touching the tooth counts as one contact however
-// many of the two it touches (ContactTimer), and every `triggerTime` seconds
-// of contact acts once, by the tool's collider name:
-//   "dental_drill"  the next decay stage, its dirt shown, the smoke lighter
-//                   by a third (never below clear); the last stage sends
-//                   "SisterDentalDrillUseSucceed" 0.5 s later;
-//   "washTrigger"   one dirt picture washed off (drilled teeth only); the
-//                   last sends "OralIrrigatorFinishListen".
-// Bus events sent: "WashTriggerEnterSisterFinko" (the tooth; the jet came on),
-// "TriggerEnterSisterFinko" (another tool came on), "TriggerExitSisterFinko".
-class ToothCtrlHippo : public engine::Named<ToothCtrlHippo>, public engine::TriggerHandler {
+// A bad tooth of the kit's drill-and-wash kind (DrillWashTooth): every
+// stage drilled fades its decay's smoke a third lighter (never below clear);
+// 0.5 s after the last stage it opens for the jet and sends
+// "SisterDentalDrillUseSucceed".
+class ToothCtrlHippo : public engine::Named<ToothCtrlHippo, DrillWashTooth> {
  public:
   static constexpr float kSmokeStep = 0.33f;
   static constexpr float kSmokeFadeTime = 1.f;
   static constexpr float kDrilledDelay = 0.5f;
 
-  // --- Content fields ----------------------------------------------------
-  // Decay stages, the first shown at start; the last is the drilled tooth.
-  std::vector<engine::Ref<engine::SceneObject>> blackTeethList;
-  // Dirt of the drilling: stage n shows picture n - 1 (if there is one).
-  std::vector<engine::Ref<engine::Image>> blackDirtyList;
-  float triggerTime = 0.5f;
-  engine::Ref<engine::PolygonCollider> topTrigger;
-  engine::Ref<engine::BoxCollider> washTrigger;
   // The decay's smoke, lighter with every stage drilled.
   engine::Ref<engine::SkeletonImage> smokeAnim;
-  // Chips flying while the drill is on the tooth.
-  engine::Ref<engine::SkeletonImage> dirtyAnim;
-
-  // --- State ---------------------------------------------------------------
-  float triggerTimeCount = 0;
-  int index = 0;
-  int washCount = 0;
-
-  void OnTriggerBegin(engine::Collider& other) override;
-  void OnTriggerStay(engine::Collider& other) override;
-  void OnTriggerEnd(engine::Collider& other) override;
-  void OnDisabled() override;
 
   // The smoke's opacity after `stage` drill actions: 1 - 0.33 x stage, never below 0.
   static float SmokeAlpha(int stage);
-  // "SisterDentalDrillUseSucceed" sent (the wash collider is on).
-  bool drilled() const { return drilled_; }
-  // Every dirt picture is washed.
-  bool washed() const { return washed_; }
+
+ protected:
+  void StageReached() override;
+  void LastStageReached() override;
 
  private:
-  void Count(engine::Collider& tool, float elapsed);
-  void Drill(engine::Collider& tool);
-  void Wash(engine::Collider& tool);
   engine::Routine DrillEnd();
-
-  ContactTimer contact_;
-  bool drillEnding_ = false, drilled_ = false, washed_ = false;
 };
 
 // A cap: follows the finger; let go anywhere but on its own target, it slides

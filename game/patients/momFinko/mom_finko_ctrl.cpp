@@ -9,8 +9,8 @@
 #include "game/patients/momFinko/mom_finko_tools.h"
 #include "game/sound/audio_manager.h"
 #include "game/sound/sound_names.h"
-#include "game/treatment/hand_slide.h"
 #include "game/treatment/show_util.h"
+#include "game/treatment/water_absorption_trigger.h"
 
 namespace game {
 
@@ -20,12 +20,6 @@ namespace {
 constexpr const char* kStepOne = "stepOne";
 constexpr const char* kStepTwo = "stepTwo";
 
-// Slides `tool` onto the local position of `to`.
-void SlideIn(engine::SceneObject* tool, const engine::SceneObject* to, float seconds) {
-  if (!tool || !to) return;
-  tool->SetActive(true);
-  engine::MoveLocalTo(tool, to->rect().localPosition(), seconds);
-}
 }  // namespace
 
 void MomFinkoCtrl::OnWake() {
@@ -138,15 +132,8 @@ void MomFinkoCtrl::StepThree() {
     // pose; its clock runs again so that the suction's "small" can drain it.
     if (engine::SkeletonImage* graphic = water->object()->Get<engine::SkeletonImage>()) graphic->timeScale = 1;
   }
-  StartRoutine(BringSuction());
-}
-
-engine::Routine MomFinkoCtrl::BringSuction() {
-  if (Drag* tube = step3Obj.get()) SlideIn(tube->object(), step3ObjPos.get(), kStep3SlideTime);
-  co_await WaitHelper::GetWait(kStep3SlideTime);
-  if (finished_ >= 3) co_return;
-  ShowSlideBetween(handTip.get(), handTipStep3Pos1.get(), handTipStep3Pos2.get());
-  if (Drag* tube = step3Obj.get()) tube->SetEnabled(true);
+  StartRoutine(
+      BringSuctionTube({step3Obj, step3ObjPos, nullptr, handTip, handTipStep3Pos1, handTipStep3Pos2, kStep3SlideTime}));
 }
 
 void MomFinkoCtrl::WaterAbsorptionWorkOver() {

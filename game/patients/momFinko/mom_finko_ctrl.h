@@ -90,7 +90,6 @@ class MomFinkoCtrl : public engine::Named<MomFinkoCtrl, PatientBase> {
   // Ends step `step` once: its "FinishStep" goes out only the first time.
   bool EndStep(int step);
   engine::Routine FlashGlow();
-  engine::Routine BringSuction();
   engine::Routine FinishGel();
   int finished_ = 0;
   bool toolSlidIn_[2] = {false, false};

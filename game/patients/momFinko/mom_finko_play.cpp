@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "game/autoplay/gel_play.h"
 #include "game/autoplay/patient_play.h"
 #include "game/patients/momFinko/mom_finko_tools.h"
-#include "game/treatment/gel_kit.h"
 
 namespace game {
 
@@ -114,18 +114,7 @@ Routine PlayGel(PatientPlay& play) {
   for (int i = 1;; ++i) {
     SceneObject* spot = play.Find("GelSpots/Pill" + std::to_string(i));
     if (!spot) break;
-    auto* target = spot->Get<PillTriggerCtrl>();
-    if (!target || target->done()) continue;
-    Ref<PillTriggerCtrl> ref(target);
-    // Back and forth between the spot's zones until all are covered.
-    std::vector<Ref<SceneObject>> zones;
-    for (PillTrigger* zone : spot->FindAllInChildren<PillTrigger>()) zones.push_back(Ref<SceneObject>(zone->object()));
-    for (int leg = 0; leg < 40 && ref && !ref->done() && filer; ++leg) {
-      SceneObject* zone = zones.empty() ? spot : zones[leg % zones.size()].get();
-      if (!zone || !Shown(zone)) continue;
-      co_await play.BringPoint(filer.get(), tip, play.ScreenOfPivot(*zone), 1, 6);
-      co_await play.finger().Hold(0.2f);
-    }
+    co_await autoplay::AnointTarget(play, filer.get(), tip, spot);
     if (!filer) co_return;
   }
   co_await play.finger().Release();

@@ -6,22 +6,17 @@
 #include "engine/ui/image.h"
 #include "game/ads/ads_mgr.h"
 #include "game/base/msg.h"
-#include "game/hospital/hospital_data_mgr.h"
-#include "game/sound/audio_manager.h"
-#include "game/patients/seal/seal_sound_names.h"
 #include "game/base/wait_helper.h"
+#include "game/hospital/hospital_data_mgr.h"
+#include "game/patients/seal/seal_sound_names.h"
+#include "game/sound/audio_manager.h"
+#include "game/treatment/show_util.h"
 
 namespace game {
 
 using Names = SealSoundNames;
 using engine::Ref;
 using engine::SceneObject;
-
-namespace {
-void ShowSealPart(const Ref<SceneObject>& o, bool shown) {
-  if (SceneObject* obj = o.get()) obj->SetActive(shown);
-}
-}  // namespace
 
 void SealPatientCtrl::RegisterEventFun() {
   PatientBase::RegisterEventFun();
@@ -34,6 +29,8 @@ void SealPatientCtrl::OnStart() {
   if (AdsMgr* ads = AdsMgr::Instance()) ads->HideBannerAd();
   video_ = SegmentedVideo::On(*this, videoPlayer.get(), videoName);
   video_->Load();
+  xray_.Attach(
+      *this, countPauseNum, step1PauseTimeList, [this](int n) { return OnPausePoint(n); }, [this] { EndStepOne(); });
   video_->Loop(0.f, kOpeningLoopEnd);  // waits for the video to load
   if (AudioManager* audio = Audio())
     audio->PlayVoice(Names::Voice_walrus_xray, Names::Voice_walrus_xray_take, 1.f, 3.f);
@@ -55,49 +52,32 @@ void SealPatientCtrl::StepOne() {
     // Nothing to wait for: the step can't show anything, so it ends rather
     // than leaving the child with a tool that does nothing.
     engine::Log::Error("SealPatientCtrl: the x-ray has no pause points");
-    EndStepOne();
+    xray_.End();
     return;
   }
   // The opening loop ends here; the video plays on from wherever it is (it
   // may not even have loaded yet: the request waits for it).
-  PlayToNextPause();
+  xray_.Play(video_.get());
 }
 
-void SealPatientCtrl::PlayToNextPause() {
-  SegmentedVideo* video = video_.get();
-  if (!video || countPauseNum >= int(step1PauseTimeList.size())) return;
-  Ref<SealPatientCtrl> self(this);
-  video->PlayTo(step1PauseTimeList[countPauseNum], [self] {
-    if (SealPatientCtrl* c = self.get()) c->OnPausePoint();
-  });
-}
-
-void SealPatientCtrl::OnPausePoint() {
-  if (stepOneFinished_) return;
-  const int n = countPauseNum;
-  if (n >= int(step1PauseTimeList.size()) - 1) {
-    EndStepOne();
-    return;
-  }
+bool SealPatientCtrl::OnPausePoint(int n) {
   if (n == 0)
     if (HandTip* tip = handTip.get()) tip->ShowHandTipClick(tip->object()->rect().localPosition(), 0.f, 1.f, true);
-  if (n < int(step1BtnList.size())) ShowSealPart(step1BtnList[n], true);
-  waitingForTap_ = true;
-  ++countPauseNum;
+  if (n < int(step1BtnList.size())) SetShown(step1BtnList[n], true);
+  return true;
 }
 
 void SealPatientCtrl::Pause() {
   // Only a tap on the button that waits counts: another tap while the video
   // plays on would start the bone cue again.
-  if (!waitingForTap_ || stepOneFinished_) return;
-  waitingForTap_ = false;
+  if (!xray_.Tap()) return;
   if (HandTip* tip = handTip.get()) tip->Hide();
   StartRoutine(BoneBlink());
   // The button shown at the pause point just left (the first one for the
   // first pause point).
   const int shown = countPauseNum - 1;
-  if (shown >= 0 && shown < int(step1BtnList.size())) ShowSealPart(step1BtnList[shown], false);
-  PlayToNextPause();
+  if (shown >= 0 && shown < int(step1BtnList.size())) SetShown(step1BtnList[shown], false);
+  xray_.Play(video_.get());
 }
 
 engine::Routine SealPatientCtrl::BoneBlink() {
@@ -108,9 +88,6 @@ engine::Routine SealPatientCtrl::BoneBlink() {
 }
 
 void SealPatientCtrl::EndStepOne() {
-  if (stepOneFinished_) return;
-  stepOneFinished_ = true;
-  waitingForTap_ = false;
   if (SegmentedVideo* video = video_.get()) video->Loop(kWaitLoopFrom, kWaitLoopTo);
   FinishStep();
   if (AudioManager* audio = Audio())
@@ -128,7 +105,7 @@ void SealPatientCtrl::StepTwo() {
 engine::Routine SealPatientCtrl::ExtractionSetUp() {
   SetVideoShown(false);
   if (SegmentedVideo* video = video_.get()) video->PauseAt(kExtractionTime);  // ends the waiting loop
-  ShowSealPart(stepTwoObj, true);
+  SetShown(stepTwoObj, true);
   if (SceneObject* box = box_dentalForceps.get(); box && box_dentalForcepsPos)
     engine::MoveLocalTo(box, box_dentalForcepsPos->rect().localPosition(), step2MoveTime);
   if (SceneObject* f = dentalForceps.get(); f && dentalForcepsPos)
@@ -144,7 +121,7 @@ void SealPatientCtrl::ToothExtraction() {
 }
 
 engine::Routine SealPatientCtrl::ExtractionDone() {
-  ShowSealPart(dentalForceps, false);
+  SetShown(dentalForceps, false);
   if (SceneObject* box = box_dentalForceps.get()) engine::MoveLocalTo(box, boxStarPos, step2MoveTime / 2);
   co_await WaitHelper::GetWait(step2MoveTime / 2);
   if (SceneObject* step = stepTwoObj.get()) step->rect().SetLocalScale(glm::vec3(kStepTwoZoom));
@@ -182,7 +159,7 @@ void SealPatientCtrl::SelectStep3Item(std::shared_ptr<engine::Sprite>) {
   question_ = {};
   choosing_ = true;
   SetVideoShown(true);
-  ShowSealPart(stepTwoObj, false);
+  SetShown(stepTwoObj, false);
   SegmentedVideo* video = video_.get();
   Ref<SealPatientCtrl> self(this);
   if (wrong) {
@@ -211,7 +188,7 @@ void SealPatientCtrl::WrongChoiceShown() {
   choosing_ = false;
   Msg::Send("MoveCellIn");
   SetVideoShown(false);
-  ShowSealPart(stepTwoObj, true);
+  SetShown(stepTwoObj, true);
 }
 
 engine::Routine SealPatientCtrl::RightChoiceLines() {

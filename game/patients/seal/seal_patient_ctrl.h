@@ -67,8 +67,8 @@ class SealPatientCtrl : public engine::Named<SealPatientCtrl, PatientBase> {
   void StepThree() override;
   void SelectStep3Item(std::shared_ptr<engine::Sprite> sprite) override;
 
-  // Called by the video at each pause point of step 1.
-  void OnPausePoint();
+  // At pause point n of step 1 (not the last): shows its button; the x-ray waits for the tap.
+  bool OnPausePoint(int n);
   // "Pause": the x-ray button was tapped.
   void Pause();
   // "ToothExtraction": both tusks are in the bowl.
@@ -77,14 +77,14 @@ class SealPatientCtrl : public engine::Named<SealPatientCtrl, PatientBase> {
   // The treatment video (owned by the patient's object).
   SegmentedVideo* video() const { return video_.get(); }
   // A step-1 button is showing and waits for its tap.
-  bool waitingForTap() const { return waitingForTap_; }
+  bool waitingForTap() const { return xray_.waiting(); }
   // A chosen item's scene is playing (the choice isn't offered meanwhile).
   bool choosing() const { return choosing_; }
   // Shows (opacity 1) or hides (opacity 0) the video's picture.
   void SetVideoShown(bool shown);
 
  private:
-  void PlayToNextPause();
+  // The last pause point: step 1 ends.
   void EndStepOne();
   void WrongChoiceShown();
   void RightChoiceShown();
@@ -96,7 +96,8 @@ class SealPatientCtrl : public engine::Named<SealPatientCtrl, PatientBase> {
 
   engine::Ref<SegmentedVideo> video_;
   engine::RoutineHandle question_;
-  bool stepOneBegun_ = false, stepOneFinished_ = false, waitingForTap_ = false;
+  VideoPausePoints xray_;
+  bool stepOneBegun_ = false;
   bool stepTwoBegun_ = false;
   bool stepThreeBegun_ = false, stepThreeFinished_ = false, choosing_ = false;
 };

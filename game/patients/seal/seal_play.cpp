@@ -15,12 +15,7 @@ using autoplay::PatientPlay;
 constexpr int kTusks = 2;
 
 engine::Routine TakeXRay(PatientPlay& play) {
-  engine::SceneObject* button = play.Find("Button1");
-  co_await play.WaitFor([&] { return PatientPlay::Shown(button); }, 15);
-  if (!PatientPlay::Shown(button)) co_return;
-  co_await engine::WaitSeconds{0.5f};
-  play.Picture("button");
-  co_await play.finger().Tap(play.ScreenOf(*button));
+  co_await play.TapWhenShown(play.Find("Button1"), 15, "button");
   co_await engine::WaitSeconds{3.f};
   play.Picture("bones");  // lit up with the first "bone blink"
 }

@@ -4,24 +4,15 @@
 #include "engine/tween/tweens.h"
 #include "game/ads/ads_mgr.h"
 #include "game/base/msg.h"
-#include "game/sound/audio_manager.h"
-#include "game/patients/sisterFinko/sister_finko_sound_names.h"
-#include "game/treatment/hand_slide.h"
-#include "game/treatment/show_util.h"
 #include "game/base/wait_helper.h"
+#include "game/patients/sisterFinko/sister_finko_sound_names.h"
+#include "game/sound/audio_manager.h"
+#include "game/treatment/show_util.h"
+#include "game/treatment/water_absorption_trigger.h"
 
 namespace game {
 
 using Names = SisterFinkoSoundNames;
-
-namespace {
-// Slides a tool in to a marker's local position.
-void SlideTo(engine::SceneObject* tool, engine::SceneObject* to, float seconds) {
-  if (!tool) return;
-  tool->SetActive(true);
-  if (to) engine::MoveLocalTo(tool, to->rect().localPosition(), seconds);
-}
-}  // namespace
 
 void SisterFinkoCtrl::OnWake() {
   PatientBase::OnWake();
@@ -79,22 +70,15 @@ void SisterFinkoCtrl::SisterDentalDrillUseSucceed() {
 
 // --- Step 2: washing and suction ------------------------------------------------------------
 
-void SisterFinkoCtrl::StepTwo() { SlideTo(washObj.get(), washAnimPos.get(), 1.f); }
+void SisterFinkoCtrl::StepTwo() { SlideIn(washObj.get(), washAnimPos.get(), 1.f); }
 
 void SisterFinkoCtrl::SisterWashSucceed() {
   if (suctionComing_) return;
   suctionComing_ = true;
   SetShown(washObj, false);
   if (AudioManager* audio = AudioManager::Instance()) audio->StopEffect(CommonSoundNames::SFX_squirt);
-  StartRoutine(BringSuction());
-}
-
-engine::Routine SisterFinkoCtrl::BringSuction() {
-  if (Drag* suction = waterObsorptionDrag.get()) SlideTo(suction->object(), waterObsorptionPos.get(), washAnimMoveTime);
-  if (engine::BoxCollider* water = boxCollider2D.get()) water->SetEnabled(true);
-  co_await WaitHelper::GetWait(washAnimMoveTime);
-  ShowSlideBetween(handTip.get(), handTipStep3Pos1.get(), handTipStep3Pos2.get());
-  if (Drag* suction = waterObsorptionDrag.get()) suction->SetEnabled(true);
+  StartRoutine(BringSuctionTube({waterObsorptionDrag, waterObsorptionPos, boxCollider2D, handTip, handTipStep3Pos1,
+                                 handTipStep3Pos2, washAnimMoveTime}));
 }
 
 void SisterFinkoCtrl::WaterAbsorptionWorkOver() {

@@ -75,7 +75,6 @@ class SisterFinkoCtrl : public engine::Named<SisterFinkoCtrl, PatientBase> {
  private:
   // Sends "FinishStep" for step `step` unless it has been sent for it.
   void FinishOnce(int step);
-  engine::Routine BringSuction();
   engine::Routine StepFourReady();
   engine::Routine FinishHardening();
   int finished_ = 0;

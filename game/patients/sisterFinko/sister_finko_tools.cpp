@@ -1,15 +1,14 @@
 #include "game/patients/sisterFinko/sister_finko_tools.h"
 
-#include "engine/device/vibration.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
-#include "game/base/msg.h"
-#include "game/sound/audio_manager.h"
-#include "game/patients/sisterFinko/sister_finko_sound_names.h"
 #include "game/base/animation_util.h"
+#include "game/base/msg.h"
+#include "game/base/wait_helper.h"
+#include "game/patients/sisterFinko/sister_finko_sound_names.h"
+#include "game/sound/audio_manager.h"
 #include "game/treatment/show_util.h"
 #include "game/treatment/tool_facing.h"
-#include "game/base/wait_helper.h"
 
 namespace game {
 
@@ -25,93 +24,33 @@ bool ParentNamed(const engine::Collider& c, const char* name) {
 // --- ToothCtrlSisterFinko ------------------------------------------------------------
 
 ToothCtrlSisterFinko::Tool ToothCtrlSisterFinko::ToolOf(const engine::Collider& collider) {
-  const std::string& name = collider.object()->name();
-  if (name == "dental_drill") return Tool::Drill;
-  if (name == "washTrigger") return Tool::Jet;
+  if (IsDrill(collider)) return Tool::Drill;
+  if (IsJet(collider)) return Tool::Jet;
   if (ParentNamed(collider, "resin_filler")) return Tool::Filler;
   if (ParentNamed(collider, "photocuring_machine")) return Tool::Light;
   return Tool::Other;
 }
 
-void ToothCtrlSisterFinko::OnTriggerBegin(engine::Collider& other) {
-  const bool enter = contact_.Begin(other);
-  const Tool kind = ToolOf(other);
-  if (enter) Entered(kind);
-  Count(other, contact_.Elapsed(other));
-}
-
-void ToothCtrlSisterFinko::OnTriggerStay(engine::Collider& other) { Count(other, contact_.Stay(other)); }
-
-void ToothCtrlSisterFinko::OnTriggerEnd(engine::Collider& other) {
-  // Leaving one of the tooth's colliders while still on the other is no exit.
-  if (contact_.End(other)) Left(ToolOf(other));
-}
-
-void ToothCtrlSisterFinko::Entered(Tool kind) {
-  triggerTimeCount = 0;
-  if (kind == Tool::Jet) {
-    triggerTime = kWashTriggerTime;
-    Msg::Send("WashTriggerEnterSisterFinko", engine::Ref<engine::SceneObject>(object()));
-    return;
-  }
+void ToothCtrlSisterFinko::ToolEntered(engine::Collider& tool) {
   AudioManager* audio = AudioManager::Instance();
-  if (kind == Tool::Drill) {
-    if (engine::PolygonCollider* top = topTrigger.get(); top && top->enabled())
-      if (engine::SkeletonImage* chips = dirtyAnim.get()) chips->SetEnabled(true);
-  } else if (kind == Tool::Light) {
-    if (audio) audio->PlayEffectIfIdle(Names::SFX_bibibi_light, true);
-  } else if (kind == Tool::Filler) {
-    if (audio) audio->PlayEffectIfIdle(Names::SFX_filling_hole, true);
-  }
-  Msg::Send("TriggerEnterSisterFinko");
+  if (!audio) return;
+  const Tool kind = ToolOf(tool);
+  if (kind == Tool::Light) audio->PlayEffectIfIdle(Names::SFX_bibibi_light, true);
+  if (kind == Tool::Filler) audio->PlayEffectIfIdle(Names::SFX_filling_hole, true);
 }
 
-void ToothCtrlSisterFinko::Left(Tool kind) {
-  triggerTimeCount = 0;
-  if (engine::SkeletonImage* chips = dirtyAnim.get()) chips->SetEnabled(false);
-  Msg::Send("TriggerExitSisterFinko");
-  if (AudioManager* audio = AudioManager::Instance()) {
-    if (kind == Tool::Light) audio->StopEffect(Names::SFX_bibibi_light);
-    if (kind == Tool::Filler) audio->StopEffect(Names::SFX_filling_hole);
-  }
+void ToothCtrlSisterFinko::ToolLeft(engine::Collider& tool) {
+  AudioManager* audio = AudioManager::Instance();
+  if (!audio) return;
+  const Tool kind = ToolOf(tool);
+  if (kind == Tool::Light) audio->StopEffect(Names::SFX_bibibi_light);
+  if (kind == Tool::Filler) audio->StopEffect(Names::SFX_filling_hole);
 }
 
-void ToothCtrlSisterFinko::Count(engine::Collider& tool, float elapsed) {
-  triggerTimeCount = elapsed;
-  if (elapsed < triggerTime - 1e-4f) return;
-  switch (ToolOf(tool)) {
-    case Tool::Drill:
-      Drill(tool);
-      break;
-    case Tool::Jet:
-      Wash(tool);
-      break;
-    case Tool::Filler:
-      Fill(tool);
-      break;
-    case Tool::Light:
-      Harden(tool);
-      break;
-    case Tool::Other:
-      break;
-  }
-}
-
-void ToothCtrlSisterFinko::Drill(engine::Collider& tool) {
-  const int last = int(blackTeethList.size()) - 1;
-  if (index >= last) return;
-  engine::Vibration::Vibrate();
-  contact_.Reset(tool);
-  triggerTimeCount = 0;
-  SetShown(blackTeethList[index], false);
-  ++index;
-  SetShown(blackTeethList[index], true);
-  if (index - 1 < int(blackDirtyList.size())) SetShown(blackDirtyList[index - 1], true);
-  if (index == last && !germRoutine) {
-    if (AudioManager* audio = AudioManager::Instance())
-      audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
-    germRoutine = StartRoutine(GermOut());
-  }
+void ToothCtrlSisterFinko::ToolAction(engine::Collider& tool) {
+  const Tool kind = ToolOf(tool);
+  if (kind == Tool::Filler) Fill(tool);
+  if (kind == Tool::Light) Harden(tool);
 }
 
 engine::Routine ToothCtrlSisterFinko::GermOut() {
@@ -123,9 +62,7 @@ engine::Routine ToothCtrlSisterFinko::GermOut() {
   co_await WaitHelper::GetWait(kGermMoveTime);
   if (engine::SkeletonImage* burst = germDestoryEffect.get()) burst->SetEnabled(true);
   SetShown(germImg, false);
-  if (engine::PolygonCollider* top = topTrigger.get()) top->SetEnabled(false);
-  if (engine::BoxCollider* wash = washTrigger.get()) wash->SetEnabled(true);
-  drilled_ = true;
+  OpenForWashing();
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlayCommoneEffect(CommonSoundNames::SFX_germ_killed, false);
   if (engine::SkeletonImage* burst = germDestoryEffect.get())
@@ -133,24 +70,10 @@ engine::Routine ToothCtrlSisterFinko::GermOut() {
   Msg::Send("SisterDentalDrillUseSucceed");
 }
 
-void ToothCtrlSisterFinko::Wash(engine::Collider& tool) {
-  if (!drilled_ || washed_) return;
-  contact_.Reset(tool);
-  triggerTimeCount = 0;
-  if (washCount < int(blackDirtyList.size())) SetShown(blackDirtyList[washCount++], false);
-  if (washCount < int(blackDirtyList.size())) return;
-  washed_ = true;
-  if (AudioManager* audio = AudioManager::Instance())
-    audio->PlayCommoneEffect(CommonSoundNames::SFX_shining_dlingling, false);
-  Msg::Send("OralIrrigatorFinishListen");
-  if (engine::PolygonCollider* top = topTrigger.get()) top->SetEnabled(true);
-}
-
 void ToothCtrlSisterFinko::Fill(engine::Collider& tool) {
   if (filling_) return;  // the third layer is shown: once per tooth
   filling_ = true;
-  contact_.Reset(tool);
-  triggerTimeCount = 0;
+  Restart(tool);
   StartRoutine(FillLayers());
 }
 
@@ -187,8 +110,7 @@ engine::Routine ToothCtrlSisterFinko::FillLayers() {
 
 void ToothCtrlSisterFinko::Harden(engine::Collider& tool) {
   if (!filled_ || photocuringmachineLock) return;
-  contact_.Reset(tool);
-  triggerTimeCount = 0;
+  Restart(tool);
   photocuringmachineLock = true;
   StartRoutine(HardenLayer());
 }
@@ -201,12 +123,6 @@ engine::Routine ToothCtrlSisterFinko::HardenLayer() {
   SetShown(resin_FillingImg3, false);
   hardened_ = true;
   Msg::Send("SisterPhotocuringMachineSucceed");
-}
-
-void ToothCtrlSisterFinko::OnDisabled() {
-  // A hidden tooth hears no more contacts; what it counted is forgotten.
-  contact_.Clear();
-  triggerTimeCount = 0;
 }
 
 // --- ResinFillerMachineSisterFinko ---------------------------------------------------
@@ -252,19 +168,14 @@ void PhotocuringMachineSisterFinko::OnFrame(float dt) {
 
 ENGINE_COMPONENT(game::ToothCtrlSisterFinko) {
   using T = game::ToothCtrlSisterFinko;
-  type.Field("blackTeethList", &T::blackTeethList)
-      .Field("blackDirtyList", &T::blackDirtyList)
-      .Field("triggerTime", &T::triggerTime)
+  type.Base<game::DrillWashTooth>()
       .Field("resin_FillingImg1", &T::resin_FillingImg1)
       .Field("resin_FillingImg2", &T::resin_FillingImg2)
       .Field("resin_FillingImg3", &T::resin_FillingImg3)
-      .Field("topTrigger", &T::topTrigger)
-      .Field("washTrigger", &T::washTrigger)
       .Field("germObj", &T::germObj)
       .Field("germImg", &T::germImg)
       .Field("germImgPosTransform", &T::germImgPosTransform)
       .Field("germDestoryEffect", &T::germDestoryEffect)
-      .Field("dirtyAnim", &T::dirtyAnim)
       .Field("clearTooth1", &T::clearTooth1)
       .Field("clearTooth2", &T::clearTooth2)
       .Field("blackToothImg", &T::blackToothImg);

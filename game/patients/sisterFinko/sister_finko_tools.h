@@ -1,6 +1,7 @@
 #pragma once
 // Sister Finko's teeth and the two tools only she uses:
-//   ToothCtrlSisterFinko           a bad tooth: drilled stage by stage until
+//   ToothCtrlSisterFinko           a bad tooth (the kit's DrillWashTooth):
+//                                  drilled stage by stage until
 //                                  its germ pops out, washed by the jet,
 //                                  filled in three layers, hardened by the
 //                                  light;
@@ -16,16 +17,13 @@
 #include "engine/physics/collider.h"
 #include "engine/skeleton/skeleton_image.h"
 #include "engine/ui/image.h"
-#include "game/treatment/contact_timer.h"
 #include "game/treatment/drag.h"
+#include "game/treatment/drill_wash_tooth.h"
 
 namespace game {
 
-// A bad tooth. Its two colliders are its drilling collider (`topTrigger`, on
-// at first, off once drilled, on again once washed) and its washing collider
-// (`washTrigger`, on once drilled). A tool touching the tooth counts as one
-// contact however many of the two it touches (ContactTimer): it enters once,
-// leaves once, and every `triggerTime` seconds of contact acts once:
+// A bad tooth of the kit's drill-and-wash kind (DrillWashTooth), which the
+// resin filler and the curing light treat too:
 //
 //   tool            collider (object name)                 action
 //   drill           "dental_drill"                         next decay stage; the last one lets the germ out
@@ -33,12 +31,11 @@ namespace game {
 //   resin filler    a child of "resin_filler"              the three layers of filling (once)
 //   curing light    a child of "photocuring_machine"       hardens the filling (filled teeth only, once)
 //
-// Bus events sent: "TriggerEnterSisterFinko" / "TriggerExitSisterFinko"
-// (a tool other than the jet came on / any tool left), "WashTriggerEnterSisterFinko"
-// (the tooth; the jet came on), "SisterDentalDrillUseSucceed",
-// "OralIrrigatorFinishListen", "SisterResinFillerSucceed",
-// "SisterPhotocuringMachineSucceed".
-class ToothCtrlSisterFinko : public engine::Named<ToothCtrlSisterFinko>, public engine::TriggerHandler {
+// From the jet's first touch on, every action takes 0.3 s of contact. The
+// germ leaves once the last stage is drilled; when its burst has played the
+// tooth sends "SisterDentalDrillUseSucceed". It also sends
+// "SisterResinFillerSucceed" and "SisterPhotocuringMachineSucceed".
+class ToothCtrlSisterFinko : public engine::Named<ToothCtrlSisterFinko, DrillWashTooth> {
  public:
   enum class Tool { Other, Drill, Jet, Filler, Light };
   static constexpr float kWashTriggerTime = 0.3f;
@@ -49,67 +46,44 @@ class ToothCtrlSisterFinko : public engine::Named<ToothCtrlSisterFinko>, public 
   static constexpr float kLightSucceedTime = 1.8f;
 
   // --- Content fields ----------------------------------------------------
-  // Decay stages, the first shown at start; the last is the drilled hole.
-  std::vector<engine::Ref<engine::SceneObject>> blackTeethList;
-  // Dirt of the drilling: stage n shows picture n - 1; the jet washes them.
-  std::vector<engine::Ref<engine::Image>> blackDirtyList;
-  // Contact time per action; 0.3 from the jet's first touch on.
-  float triggerTime = 0.5f;
   // The three layers of filling (the third is the finished filling).
   engine::Ref<engine::Image> resin_FillingImg1, resin_FillingImg2, resin_FillingImg3;
-  engine::Ref<engine::PolygonCollider> topTrigger;
-  engine::Ref<engine::BoxCollider> washTrigger;
   // The germ in the decay, the picture of it escaping and where it goes.
   engine::Ref<engine::SceneObject> germObj;
   engine::Ref<engine::SceneObject> germImg, germImgPosTransform;
   // The germ's destruction ("texiao").
   engine::Ref<engine::SkeletonImage> germDestoryEffect;
-  // Chips flying while the drill is on the tooth.
-  engine::Ref<engine::SkeletonImage> dirtyAnim;
   // The tooth while it is filled, the healthy tooth, the decayed tooth.
   engine::Ref<engine::Image> clearTooth1, clearTooth2, blackToothImg;
 
   // --- State ---------------------------------------------------------------
-  // Contact time of the tool counted last (each tool has its own).
-  float triggerTimeCount = 0;
-  int index = 0;
   bool photocuringmachineLock = false;
-  int washCount = 0;
   // The germ routine (it runs once).
   engine::RoutineHandle germRoutine;
 
   // Which tool a collider belongs to.
   static Tool ToolOf(const engine::Collider& collider);
 
-  void OnTriggerBegin(engine::Collider& other) override;
-  void OnTriggerStay(engine::Collider& other) override;
-  void OnTriggerEnd(engine::Collider& other) override;
-  void OnDisabled() override;
-
-  // The germ has been destroyed (the wash collider is on).
-  bool drilled() const { return drilled_; }
-  // Every dirt picture is washed.
-  bool washed() const { return washed_; }
   // The three layers are in ("SisterResinFillerSucceed" sent).
   bool filled() const { return filled_; }
   // "SisterPhotocuringMachineSucceed" sent.
   bool hardened() const { return hardened_; }
-  const ContactTimer& contact() const { return contact_; }
+
+ protected:
+  void JetEntered() override { triggerTime = kWashTriggerTime; }
+  void ToolEntered(engine::Collider& tool) override;
+  void ToolLeft(engine::Collider& tool) override;
+  void ToolAction(engine::Collider& tool) override;
+  void LastStageReached() override { germRoutine = StartRoutine(GermOut()); }
 
  private:
-  void Entered(Tool kind);
-  void Left(Tool kind);
-  void Count(engine::Collider& tool, float elapsed);
-  void Drill(engine::Collider& tool);
-  void Wash(engine::Collider& tool);
   void Fill(engine::Collider& tool);
   void Harden(engine::Collider& tool);
   engine::Routine GermOut();
   engine::Routine FillLayers();
   engine::Routine HardenLayer();
 
-  ContactTimer contact_;
-  bool drilled_ = false, washed_ = false, filled_ = false, hardened_ = false;
+  bool filled_ = false, hardened_ = false;
   bool filling_ = false;
 };
 

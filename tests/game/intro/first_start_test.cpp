@@ -29,6 +29,7 @@
 #include "game/services/ky_permission_notice.h"
 #include "game/services/language_code.h"
 #include "game/services/parental_gate.h"
+#include "tests/support/game_boot.h"
 #include "tests/support/local_http_server.h"
 
 namespace {
@@ -300,7 +301,7 @@ TEST_F(FirstStartTest, ThePermissionNoticeShowsOnceInKorea) {
   app::Options o;
   o.skipIntro = true;
   o.country = "US";
-  app::StoreConsentForTests(dataDir().string());
+  test_support::ReturningPlayer(dataDir().string());
   engine::StoredSettings seen(engine::StoredSettings::FileIn(dataDir().string()));
   seen.Load();
   seen.DeleteKey(KyPermissionNotice::kStoredKey);

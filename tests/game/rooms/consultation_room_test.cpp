@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/sound_mixer.h"
 #include "engine/core/log.h"
 #include "game/base/game_data.h"
 #include "game/base/msg.h"
@@ -192,6 +193,22 @@ TEST_F(RoomTest, ATreatedPatientLeavesAndTheOtherTwoAlternate) {
   EXPECT_EQ(Waiting(), (std::vector<std::string>{"crocodile", "flytrap", "lion", "seal"}));
   EXPECT_FALSE(r->Patient("hippo")->activeSelf());
   EXPECT_NEAR(r->ScrollPosition(), 1.f, 1e-3) << "the right screen still has patients";
+}
+
+// The room's music starts once each time the room shows: a second start in
+// the same showing would play its opening again.
+TEST_F(RoomTest, TheWaitingRoomMusicStartsOncePerShowing) {
+  engine::SoundStartRecorder heard;
+  auto starts = [&] {
+    const std::vector<std::string> names = heard.names();
+    return std::count(names.begin(), names.end(), "waiting room");
+  };
+  EnterHospital("HospitalAnimal");
+  RunSeconds(1);
+  EXPECT_EQ(starts(), 1) << "entering the hospital";
+  Treat("elephant");
+  RunSeconds(1);
+  EXPECT_EQ(starts(), 2) << "back in the room after a treatment";
 }
 
 TEST_F(RoomTest, AnEmptiedLeftScreenOpensOnTheRightWithTheLeftArrow) {
