@@ -11,6 +11,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "tests/engine/scoped_temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -21,8 +22,9 @@ constexpr float kDt = 1.f / 60.f;
 
 // Two seconds: red for the first, blue for the second, with a tone.
 const std::string& RedBlueClip() {
+  static testfs::ScopedTempDir dir("redblue-");  // removed when the program ends
   static std::string path = [] {
-    std::string p = (fs::temp_directory_path() / ("redblue-" + std::to_string(::getpid()) + ".mp4")).string();
+    std::string p = (dir.path() / "redblue.mp4").string();
     std::string cmd =
         "ffmpeg -loglevel error -y -f lavfi -i color=c=red:s=64x48:r=30:d=1 -f lavfi -i color=c=blue:s=64x48:r=30:d=1 "
         "-f lavfi -i sine=f=440:d=2 -filter_complex '[0:v][1:v]concat=n=2:v=1[v]' -map '[v]' -map 2:a "

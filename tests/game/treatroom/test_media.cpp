@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/engine/scoped_temp_dir.h"
+
 namespace treatroom_test {
 namespace fs = std::filesystem;
 
 namespace {
 
+// The program's clips and voices, in a folder removed when the program ends.
 std::string TempFile(const std::string& name) {
-  return (fs::temp_directory_path() / ("treatroom-" + std::to_string(::getpid()) + "-" + name)).string();
+  static testfs::ScopedTempDir dir("treatroom-");
+  return (dir.path() / name).string();
 }
 
 std::string MakeClip(const std::string& name, int seconds) {
