@@ -58,7 +58,7 @@ struct VideoPlayerTest : ::testing::Test {
     EXPECT_NE(f, nullptr);
     if (!f) return {};
     size_t i = (size_t(f->height / 2) * f->width + f->width / 2) * 4;
-    return {f->rgba[i], f->rgba[i + 1], f->rgba[i + 2], f->rgba[i + 3]};
+    return {f->pixels[i], f->pixels[i + 1], f->pixels[i + 2], f->pixels[i + 3]};
   }
 };
 
@@ -224,6 +224,7 @@ TEST_F(VideoPlayerTest, ASurfaceShowsTheCurrentPictureFittedInItsParent) {
   VideoSurface::RefreshAll();
   ASSERT_NE(surface->texture(), nullptr);
   EXPECT_EQ(image->texture, surface->texture());
+  EXPECT_EQ(surface->texture()->size(), glm::ivec2(64, 48)) << "not drawn: pictures at the video's own size";
   Rgba8 c = surface->texture()->GetPixel(32, 24);
   EXPECT_GT(c.b, 200);
   EXPECT_LT(c.r, 60);
