@@ -22,38 +22,30 @@ const std::string& Clip720() {
   return path;
 }
 
-void BM_DecodeOneSecond720p(benchmark::State& state) {
+// Thirty pictures of the clip converted to `output`.
+void DecodeOneSecond(benchmark::State& state, const engine::VideoOutput& output, const char* label) {
   engine::VideoDecoder decoder;
   std::string error;
   if (!decoder.Open(Clip720(), &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
+  decoder.SetOutput(output);
   engine::VideoFrame frame;
   for (auto _ : state) {
     for (int i = 0; i < 30; ++i) decoder.FrameAt(i / 30.0, frame);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
-  state.SetLabel("30 pictures, RGBA");
+  state.SetLabel(label);
 }
+
+void BM_DecodeOneSecond720p(benchmark::State& state) { DecodeOneSecond(state, {}, "30 pictures, RGBA"); }
 BENCHMARK(BM_DecodeOneSecond720p)->Unit(benchmark::kMillisecond);
 
 // The same second converted straight to a full-screen 1920x1080 in the
 // drawing targets' pixel order, as a drawn video surface asks for.
 void BM_DecodeOneSecond720pTo1080p(benchmark::State& state) {
-  engine::VideoDecoder decoder;
-  std::string error;
-  if (!decoder.Open(Clip720(), &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  decoder.SetOutput({1920, 1080, engine::VideoPixels::Drawing});
-  engine::VideoFrame frame;
-  for (auto _ : state) {
-    for (int i = 0; i < 30; ++i) decoder.FrameAt(i / 30.0, frame);
-    benchmark::DoNotOptimize(frame.pixels.data());
-  }
-  state.SetLabel("30 pictures, 1920x1080 drawing order");
+  DecodeOneSecond(state, {1920, 1080, engine::VideoPixels::Drawing}, "30 pictures, 1920x1080 drawing order");
 }
 BENCHMARK(BM_DecodeOneSecond720pTo1080p)->Unit(benchmark::kMillisecond);
 
