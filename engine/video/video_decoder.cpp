@@ -35,15 +35,16 @@ struct VideoDecoder::Impl {
   int videoStream = -1;
   int audioStream = -1;
   AVFrame* decoded = nullptr;  // the decoder's latest frame
-  AVFrame* shown = nullptr;    // the frame of `last`, kept to convert it again
+  AVFrame* shown = nullptr;    // the picture on screen, kept to convert it again
   AVPacket* packet = nullptr;
   SwsContext* sws = nullptr;
   double timeBase = 0;
   double frameDuration = 1.0 / 30;
   double startTime = 0;
-  double shownTime = -1;  // presentation time of `shown`
-  // The last picture converted, kept to answer repeated asks and to decode forward.
-  VideoFrame last;
+  // Presentation time of `shown`: the picture on screen, kept to answer
+  // repeated asks (converted again when the output changed) and to decode
+  // forward from.
+  double shownTime = -1;
   bool eof = false;
 
   ~Impl() {
@@ -82,20 +83,26 @@ struct VideoDecoder::Impl {
     }
   }
 
-  // Converts `shown` into `last` at `size` in one pass (scaling and pixel
-  // order together).
-  bool Convert(const VideoOutput& size, double time) {
+  // Whether `out` holds the picture of `shown` as `size` asks already.
+  bool Holds(const VideoFrame& out, const VideoOutput& size) const {
+    return out.time == shownTime && out.width == size.width && out.height == size.height && out.order == size.pixels &&
+           out.pixels.size() == size_t(size.width) * size.height * 4;
+  }
+
+  // Converts `shown` into `out` at `size` in one pass (scaling and pixel
+  // order together), straight into the caller's picture: no copy after.
+  bool Convert(const VideoOutput& size, VideoFrame& out) {
     if (!shown->data[0]) return false;
     const AVPixelFormat to = size.pixels == VideoPixels::Drawing ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGBA;
     sws = sws_getCachedContext(sws, shown->width, shown->height, AVPixelFormat(shown->format), size.width, size.height,
                                to, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws) return false;
-    last.width = size.width;
-    last.height = size.height;
-    last.time = time;
-    last.order = size.pixels;
-    last.pixels.resize(size_t(size.width) * size.height * 4);
-    uint8_t* dst[4] = {last.pixels.data(), nullptr, nullptr, nullptr};
+    out.width = size.width;
+    out.height = size.height;
+    out.time = shownTime;
+    out.order = size.pixels;
+    out.pixels.resize(size_t(size.width) * size.height * 4);
+    uint8_t* dst[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
     int stride[4] = {size.width * 4, 0, 0, 0};
     sws_scale(sws, shown->data, shown->linesize, 0, shown->height, dst, stride);
     return true;
@@ -106,7 +113,6 @@ struct VideoDecoder::Impl {
     av_seek_frame(format, videoStream, target, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(video);
     eof = false;
-    last = VideoFrame{};
     av_frame_unref(shown);
     shownTime = -1;
   }
@@ -170,36 +176,19 @@ bool VideoDecoder::FrameAt(double seconds, VideoFrame& out) {
   if (!isOpen()) return false;
   Impl& d = *impl_;
   const VideoOutput size = Resolve(output_, info_);
-  auto converted = [&] {
-    return d.last.width == size.width && d.last.height == size.height && d.last.order == size.pixels;
-  };
   seconds = std::clamp(seconds, 0.0, std::max(0.0, info_.duration - d.frameDuration * 0.5));
   const double eps = d.frameDuration * 0.01;
-  bool haveLast = d.last.time >= 0;
-  // The cached picture is still the one on screen (converted again if the
-  // output changed).
-  if (haveLast && seconds + eps >= d.last.time && seconds < d.last.time + d.frameDuration - eps) {
-    if (!converted() && !d.Convert(size, d.last.time)) return false;
-    out = d.last;
-    return true;
-  }
+  const bool haveShown = d.shownTime >= 0 && d.shown->data[0];
+  // The picture on screen is still the one for that time.
+  if (haveShown && seconds + eps >= d.shownTime && seconds < d.shownTime + d.frameDuration - eps)
+    return d.Holds(out, size) || d.Convert(size, out);
   // Decode forward when the target is a little ahead; else seek back first.
-  if (!haveLast || seconds < d.last.time || seconds > d.last.time + 2.0) d.SeekTo(seconds);
+  if (!haveShown || seconds < d.shownTime || seconds > d.shownTime + 2.0) d.SeekTo(seconds);
   double time = -1;
-  bool any = false;
-  while (d.NextFrame(time)) {
-    any = true;
+  while (d.NextFrame(time))
     if (time + d.frameDuration - eps > seconds) break;
-  }
-  if (any) {
-    if (!d.Convert(size, time)) return false;
-  } else if (d.last.time < 0) {
-    return false;
-  } else if (!converted() && !d.Convert(size, d.last.time)) {
-    return false;
-  }
-  out = d.last;
-  return true;
+  if (d.shownTime < 0 || !d.shown->data[0]) return false;  // nothing decoded
+  return d.Holds(out, size) || d.Convert(size, out);
 }
 
 }  // namespace engine

@@ -261,9 +261,9 @@ void VideoPlayer::OnDisabled() {
 
 void VideoPlayer::OnLateFrame(float) {
   if (!prepared_ || !worker_) return;
-  if (decodePictures &&
-      (playing_ || std::abs(picture_.time - time_) > 1.0 / std::max(1.0, info_.frameRate) || !Converted(picture_)))
-    worker_->Request(time_, output_);
+  // Only when the picture shown is not the one of the time (a 30 fps video
+  // in a 60 fps game is decoded, converted and uploaded once per picture).
+  if (decodePictures && Stale()) worker_->Request(time_, output_);
   bool fresh = false;
   {
     std::lock_guard l(worker_->mutex);
@@ -278,10 +278,7 @@ void VideoPlayer::OnLateFrame(float) {
 
 const VideoFrame* VideoPlayer::CurrentPicture(bool wait) {
   if (!prepared_ || !worker_) return picture_.time >= 0 ? &picture_ : nullptr;
-  double step = 1.0 / std::max(1.0, info_.frameRate);
-  bool stale =
-      picture_.time < 0 || time_ < picture_.time - 1e-6 || time_ >= picture_.time + step || !Converted(picture_);
-  if (wait && stale) {
+  if (wait && Stale()) {
     std::lock_guard d(worker_->decodeMutex);
     VideoFrame f;
     worker_->decoder.SetOutput(output_);
@@ -291,6 +288,11 @@ const VideoFrame* VideoPlayer::CurrentPicture(bool wait) {
     }
   }
   return picture_.time >= 0 ? &picture_ : nullptr;
+}
+
+bool VideoPlayer::Stale() const {
+  const double step = 1.0 / std::max(1.0, info_.frameRate);
+  return picture_.time < 0 || time_ < picture_.time - 1e-6 || time_ >= picture_.time + step || !Converted(picture_);
 }
 
 bool VideoPlayer::Converted(const VideoFrame& picture) const {

@@ -112,6 +112,9 @@ class VideoPlayer : public Named<VideoPlayer> {
   };
   void StartPrepare();
   void Unprepare();
+  // True when the picture held is not the one for the current time, or not
+  // converted as asked.
+  bool Stale() const;
   // True when `picture` is converted as pictureOutput() asks.
   bool Converted(const VideoFrame& picture) const;
   // Brings the sound track in line with the picture's state and time.
