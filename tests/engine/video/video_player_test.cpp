@@ -19,19 +19,24 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-// Two seconds: red for the first, blue for the second, with a tone.
-const std::string& RedBlueClip() {
-  static std::string path = [] {
-    std::string p = (fs::temp_directory_path() / ("redblue-" + std::to_string(::getpid()) + ".mp4")).string();
+// Two seconds: red for the first, blue for the second, with a tone; the file
+// is removed when the tests end.
+struct RedBlueFile {
+  std::string path = (fs::temp_directory_path() / ("redblue-" + std::to_string(::getpid()) + ".mp4")).string();
+  RedBlueFile() {
     std::string cmd =
         "ffmpeg -loglevel error -y -f lavfi -i color=c=red:s=64x48:r=30:d=1 -f lavfi -i color=c=blue:s=64x48:r=30:d=1 "
         "-f lavfi -i sine=f=440:d=2 -filter_complex '[0:v][1:v]concat=n=2:v=1[v]' -map '[v]' -map 2:a "
         "-c:v libx264 -g 15 -pix_fmt yuv420p -c:a aac -shortest " +
-        p;
+        path;
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    return p;
-  }();
-  return path;
+  }
+  ~RedBlueFile() { fs::remove(path); }
+};
+
+const std::string& RedBlueClip() {
+  static RedBlueFile file;
+  return file.path;
 }
 
 struct VideoPlayerTest : ::testing::Test {
