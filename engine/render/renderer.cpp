@@ -588,6 +588,7 @@ void RendererAccess::DrawWorld(Renderer& r, DrawList& list, const RenderView& vi
 }
 
 void Renderer::DrawFrame() {
+  ++framesDrawn_;
   int w = width(), h = height();
   if (Runtime* rt = Runtime::Current()) rt->SetScreenSize(w, h);
   RenderView view;

@@ -107,6 +107,8 @@ class Renderer {
   // Clears, collects every layer's drawing and executes it. Sets the current
   // runtime's screen size to the output size first, when a runtime exists.
   void DrawFrame();
+  // Frames DrawFrame has drawn so far (whether a run draws every frame).
+  uint64_t framesDrawn() const { return framesDrawn_; }
   // Shows the frame (windows; nothing for off-screen).
   void Present();
   // The built-in world layer can be turned off (a UI-only tool).
@@ -154,6 +156,7 @@ class Renderer {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   uint64_t serial_ = 0;
+  uint64_t framesDrawn_ = 0;
   bool worldLayerEnabled_ = true;
   int logicalWidth_ = 0, logicalHeight_ = 0;
   FrameStats stats_;

@@ -69,6 +69,16 @@ PixelBuffer DecodePixels(std::string_view bytes, const std::string& name, int wi
   return px;
 }
 
+// `px` cut or padded to w x h: the rasteriser rounds a scaled side up, which
+// can come out a pixel longer than the size asked for. Empty stays empty.
+PixelBuffer ExactSize(PixelBuffer px, int w, int h) {
+  if (px.empty() || (px.width() == w && px.height() == h)) return px;
+  PixelBuffer out(w, h);
+  const int cols = std::min(w, px.width());
+  for (int row = 0; row < std::min(h, px.height()); ++row) std::copy_n(px.row(row), cols, out.row(row));
+  return out;
+}
+
 // A whole number of pixels written as "240", "240.0" or "240px".
 std::optional<int> WholePixels(std::string_view v) {
   if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
@@ -216,10 +226,16 @@ std::shared_ptr<Texture> SpriteCache::Decode(const std::string& path, int longer
       h = longerSide, w = std::max(1, int(std::lround(double(longerSide) * n.x / n.y)));
   }
   decodes_++;
-  // An SVG at its declared size is only rasterised when its pixels are
-  // needed: most are drawn at other sizes (TextureFor), and a headless game
-  // draws none.
-  if (longerSide == 0 && (IsSvgPath(path) || LooksLikeSvg(bytes))) {
+  // An SVG is only rasterised when its pixels are needed (drawn, read, or
+  // warmed while a page loads): a headless game draws none, and most are
+  // drawn at other sizes than their declared one (TextureFor).
+  if (IsSvgPath(path) || LooksLikeSvg(bytes)) {
+    if (longerSide > 0) {
+      auto t = Texture::Deferred(
+          w, h, [bytes = std::move(bytes), path, w, h] { return ExactSize(DecodePixels(bytes, path, w, h), w, h); });
+      t->SetName(path + "@" + std::to_string(longerSide));
+      return t;
+    }
     if (std::optional<glm::ivec2> size = SvgDeclaredSize(bytes)) {
       auto t = Texture::Deferred(size->x, size->y,
                                  [bytes = std::move(bytes), path] { return DecodePixels(bytes, path, 0, 0); });

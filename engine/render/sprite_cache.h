@@ -57,8 +57,9 @@ class SpriteCache {
   void Clear();
   size_t cachedTextureCount() const { return textures_.size(); }
   // Pictures read for the cache so far, its misses (tests check cache hits).
-  // An SVG at its declared size is rasterised later, when its pixels are
-  // first needed (Texture::Deferred).
+  // An SVG, at any size, is rasterised later, when its pixels are first
+  // needed (Texture::Deferred): drawn, read, or warmed while content loads
+  // (PictureWarmer).
   int decodeCount() const { return decodes_; }
 
  private:

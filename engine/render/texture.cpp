@@ -306,6 +306,99 @@ PixelBuffer RenderTarget::ReadPixels() const {
   return out;
 }
 
+// --- FrameTexture ------------------------------------------------------------
+
+FrameTexture::FrameTexture(int width, int height, bool readable) : Texture(0, 0, readable) {
+  width_ = width;
+  height_ = height;
+}
+
+std::shared_ptr<FrameTexture> FrameTexture::Create(int width, int height, bool readable) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("FrameTexture::Create: bad size " + std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  auto t = std::shared_ptr<FrameTexture>(new FrameTexture(width, height, readable));
+  std::vector<uint32_t> clear(size_t(width) * height, 0);
+  t->SetFrame(clear.data());
+  return t;
+}
+
+void FrameTexture::SetFrame(const uint32_t* words) {
+  const size_t count = size_t(width_) * height_;
+  const SDL_Rect all{0, 0, width_, height_};
+  pending_ = {};
+  cpu_ = PixelBuffer();
+  if (gpu_ && !readable_) {
+    words_ = {};
+    make_ = nullptr;
+    SendWords(all, words);
+    return;
+  }
+  words_.assign(words, words + count);
+  // The RGBA copy, made when read.
+  make_ = [this] {
+    PixelBuffer px(width_, height_);
+    if (words_.size() == size_t(width_) * height_)
+      SDL_ConvertPixels(width_, height_, render_detail::kTargetFormat, words_.data(), width_ * 4,
+                        SDL_PIXELFORMAT_RGBA32, px.data(), px.pitchBytes());
+    return px;
+  };
+  if (gpu_) SendWords(all, words_.data());
+}
+
+void FrameTexture::SendWords(const SDL_Rect& sr, const uint32_t* words) {
+  if (SDL_UpdateTexture(gpu_, &sr, words + size_t(sr.y) * width_ + sr.x, width_ * 4) != 0) {
+    Log::Error(std::string("Frame upload failed: ") + SDL_GetError());
+    return;
+  }
+  stats_.uploads++;
+  stats_.pixels += int64_t(sr.w) * sr.h;
+  stats_.lastRect = {sr.x, height_ - (sr.y + sr.h), sr.w, sr.h};
+}
+
+bool FrameTexture::CreateGpu(Renderer& renderer) {
+  gpu_ = SDL_CreateTexture(renderer.sdl(), render_detail::kTargetFormat, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+  if (!gpu_) {
+    Log::Error("FrameTexture '" + name_ + "': " + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+  const size_t count = size_t(width_) * height_;
+  // A CPU copy that was made holds the picture, with any edits.
+  if (!make_ && !cpu_.empty()) {
+    words_.resize(count);
+    SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, cpu_.data(), cpu_.pitchBytes(),
+                      render_detail::kTargetFormat, words_.data(), width_ * 4);
+  }
+  if (words_.size() != count) words_.assign(count, 0);  // moved on without a copy: blank until the next frame
+  SendWords({0, 0, width_, height_}, words_.data());
+  pending_ = {};
+  if (!readable_) {
+    words_ = {};
+    cpu_ = PixelBuffer();
+    make_ = nullptr;
+  }
+  return true;
+}
+
+void FrameTexture::Upload(PixelRect r) {
+  MakePixels();
+  if (!gpu_ || r.empty() || cpu_.empty()) return;
+  // CPU edits: converted to words (into the kept picture when there is one).
+  const SDL_Rect sr = ToSdlRect(r, height_);
+  std::vector<uint32_t> scratch;
+  uint32_t* picture = words_.data();
+  if (words_.size() != size_t(width_) * height_) {
+    scratch.resize(size_t(width_) * height_);
+    picture = scratch.data();
+  }
+  uint32_t* first = picture + size_t(sr.y) * width_ + sr.x;
+  SDL_ConvertPixels(sr.w, sr.h, SDL_PIXELFORMAT_RGBA32, cpu_.row(sr.y) + sr.x, cpu_.pitchBytes(),
+                    render_detail::kTargetFormat, first, width_ * 4);
+  SendWords(sr, picture);
+}
+
 // --- Sprite ------------------------------------------------------------------
 
 Sprite::Sprite(std::shared_ptr<Texture> t, float ppu) : texture(std::move(t)), pixelsPerUnit(ppu) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -163,7 +164,8 @@ class Texture {
   // Makes the GPU side on `renderer` (textures: a static texture from the CPU copy).
   virtual bool CreateGpu(Renderer& renderer);
   void ReleaseGpu();
-  void Upload(PixelRect r);
+  // Sends rectangle `r` of the CPU copy to the GPU side.
+  virtual void Upload(PixelRect r);
   // Runs a deferred texture's `make` once.
   void MakePixels() const {
     if (make_) RunMake();
@@ -217,6 +219,32 @@ class RenderTarget : public Texture {
 
   bool contentOnCpu_ = false;  // the CPU copy holds the picture (no GPU side yet)
   int64_t quadsDrawn_ = 0;
+};
+
+// A picture replaced whole many times a second (video frames). Its pixels
+// arrive as packed 32-bit words 0xAARRGGBB in native byte order, the format
+// drawing targets use, and go to the GPU side as they are: a frame drawn at
+// its own size is a plain copy. The RGBA CPU copy is only made when someone
+// reads or edits it. An unreadable frame texture keeps no copy of its own
+// once it has a GPU side (the next frame replaces the picture anyway).
+class FrameTexture : public Texture {
+ public:
+  static std::shared_ptr<FrameTexture> Create(int width, int height, bool readable = true);
+  // Replaces the whole picture with width * height words, rows top first.
+  void SetFrame(const uint32_t* words);
+
+ protected:
+  bool CreateGpu(Renderer& renderer) override;
+  void Upload(PixelRect r) override;
+
+ private:
+  FrameTexture(int width, int height, bool readable);
+  // Words of the picture, top row first: kept without a GPU side, or always
+  // when readable.
+  std::vector<uint32_t> words_;
+  // Sends the rows of rectangle `sr` (SDL, top-left based) of `words` (the
+  // whole picture's words) up.
+  void SendWords(const SDL_Rect& sr, const uint32_t* words);
 };
 
 // A region of a texture with a pivot and a size in units. For vector sources

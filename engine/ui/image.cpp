@@ -136,6 +136,7 @@ void RawImage::OnWake() {
 void RawImage::Populate(DrawList& list) {
   Rect2 r = rect().rect();
   if (r.size.x <= 0 || r.size.y <= 0) return;
+  drawnPixels_ = r.size * PixelScaleOf(list.matrix());
   list.AddRect(texture, r.min, r.size, color_, uvMin, uvMax, blend);
 }
 

@@ -59,8 +59,14 @@ class RawImage : public Named<RawImage, Graphic> {
 
   // Makes the rectangle the size in pixels of the part of the texture shown.
   void SetNativeSize();
+  // The size in target pixels the rectangle was last drawn at; zero until
+  // drawn (what a video converts its pictures to).
+  glm::vec2 drawnPixels() const { return drawnPixels_; }
   void Populate(DrawList& list) override;
   void OnWake() override;
+
+ private:
+  glm::vec2 drawnPixels_{0, 0};
 };
 
 // Pixels on the target per local unit along x and y under `toPixels` (for

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-UiSystem::UiSystem(Runtime& runtime) : events_(runtime) {
+UiSystem::UiSystem(Runtime& runtime) : events_(runtime), warmer_(runtime) {
   RegisterRenderLayer(&cameraLayer_);
   RegisterRenderLayer(&screenLayer_);
 }

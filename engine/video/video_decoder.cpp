@@ -24,6 +24,9 @@ constexpr int kDecodeThreads = 1;
 constexpr int kDecodeThreads = 2;
 #endif
 
+// The longest side a picture is converted to.
+constexpr int kMaxPictureSide = 4096;
+
 }  // namespace
 
 struct VideoDecoder::Impl {
@@ -31,33 +34,39 @@ struct VideoDecoder::Impl {
   AVCodecContext* video = nullptr;
   int videoStream = -1;
   int audioStream = -1;
-  AVFrame* frame = nullptr;
+  AVFrame* decoded = nullptr;  // the decoder's latest frame
+  AVFrame* shown = nullptr;    // the picture on screen, kept to convert it again
   AVPacket* packet = nullptr;
   SwsContext* sws = nullptr;
   double timeBase = 0;
   double frameDuration = 1.0 / 30;
   double startTime = 0;
-  // The last picture decoded, kept to answer repeated asks and to decode forward.
-  VideoFrame last;
+  // Presentation time of `shown`: the picture on screen, kept to answer
+  // repeated asks (converted again when the output changed) and to decode
+  // forward from.
+  double shownTime = -1;
   bool eof = false;
 
   ~Impl() {
     if (sws) sws_freeContext(sws);
-    if (frame) av_frame_free(&frame);
+    if (decoded) av_frame_free(&decoded);
+    if (shown) av_frame_free(&shown);
     if (packet) av_packet_free(&packet);
     if (video) avcodec_free_context(&video);
     if (format) avformat_close_input(&format);
   }
 
-  // Decodes the next picture into `out`; false at the end of the stream.
-  bool NextPicture(VideoFrame& out) {
+  // Decodes the next frame into `shown` and gives its time; false at the end
+  // of the stream. Only the picture finally shown is converted (Convert).
+  bool NextFrame(double& time) {
     for (;;) {
-      int r = avcodec_receive_frame(video, frame);
+      int r = avcodec_receive_frame(video, decoded);
       if (r == 0) {
-        int64_t pts = frame->best_effort_timestamp;
-        double t = pts == AV_NOPTS_VALUE ? last.time + frameDuration : pts * timeBase - startTime;
-        Convert(out, t);
-        av_frame_unref(frame);
+        int64_t pts = decoded->best_effort_timestamp;
+        time = pts == AV_NOPTS_VALUE ? shownTime + frameDuration : pts * timeBase - startTime;
+        shownTime = time;
+        av_frame_unref(shown);
+        av_frame_move_ref(shown, decoded);
         return true;
       }
       if (r == AVERROR_EOF) return false;
@@ -74,27 +83,38 @@ struct VideoDecoder::Impl {
     }
   }
 
-  void Convert(VideoFrame& out, double t) {
-    int w = frame->width, h = frame->height;
-    sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
-                               nullptr, nullptr);
-    out.width = w;
-    out.height = h;
-    out.time = t;
-    out.rgba.resize(size_t(w) * h * 4);
-    uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
-    int stride[4] = {w * 4, 0, 0, 0};
-    sws_scale(sws, frame->data, frame->linesize, 0, h, dst, stride);
+  // Whether `out` holds the picture of `shown` as `size` asks already.
+  bool Holds(const VideoFrame& out, const VideoOutput& size) const {
+    return out.time == shownTime && out.width == size.width && out.height == size.height && out.order == size.pixels &&
+           out.pixels.size() == size_t(size.width) * size.height * 4;
+  }
+
+  // Converts `shown` into `out` at `size` in one pass (scaling and pixel
+  // order together), straight into the caller's picture: no copy after.
+  bool Convert(const VideoOutput& size, VideoFrame& out) {
+    if (!shown->data[0]) return false;
+    const AVPixelFormat to = size.pixels == VideoPixels::Drawing ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGBA;
+    sws = sws_getCachedContext(sws, shown->width, shown->height, AVPixelFormat(shown->format), size.width, size.height,
+                               to, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws) return false;
+    out.width = size.width;
+    out.height = size.height;
+    out.time = shownTime;
+    out.order = size.pixels;
+    out.pixels.resize(size_t(size.width) * size.height * 4);
+    uint8_t* dst[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
+    int stride[4] = {size.width * 4, 0, 0, 0};
+    sws_scale(sws, shown->data, shown->linesize, 0, shown->height, dst, stride);
+    return true;
   }
 
   void SeekTo(double seconds) {
-    AVStream* s = format->streams[videoStream];
     int64_t target = int64_t((seconds + startTime) / timeBase);
     av_seek_frame(format, videoStream, target, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(video);
     eof = false;
-    last = VideoFrame{};
-    (void)s;
+    av_frame_unref(shown);
+    shownTime = -1;
   }
 };
 
@@ -123,7 +143,8 @@ bool VideoDecoder::Open(const std::string& path, std::string* error) {
   avcodec_parameters_to_context(impl_->video, s->codecpar);
   impl_->video->thread_count = kDecodeThreads;
   if (avcodec_open2(impl_->video, codec, nullptr) < 0) return fail("cannot decode " + path);
-  impl_->frame = av_frame_alloc();
+  impl_->decoded = av_frame_alloc();
+  impl_->shown = av_frame_alloc();
   impl_->packet = av_packet_alloc();
   impl_->timeBase = av_q2d(s->time_base);
   impl_->startTime = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time * impl_->timeBase;
@@ -141,29 +162,33 @@ bool VideoDecoder::Open(const std::string& path, std::string* error) {
   return true;
 }
 
+VideoOutput VideoDecoder::Resolve(const VideoOutput& output, const VideoStreamInfo& info) {
+  VideoOutput r = output;
+  if (r.width <= 0 || r.height <= 0) r.width = info.width, r.height = info.height;
+  r.width = std::clamp(r.width, 1, kMaxPictureSide);
+  r.height = std::clamp(r.height, 1, kMaxPictureSide);
+  return r;
+}
+
+void VideoDecoder::SetOutput(const VideoOutput& output) { output_ = output; }
+
 bool VideoDecoder::FrameAt(double seconds, VideoFrame& out) {
   if (!isOpen()) return false;
   Impl& d = *impl_;
+  const VideoOutput size = Resolve(output_, info_);
   seconds = std::clamp(seconds, 0.0, std::max(0.0, info_.duration - d.frameDuration * 0.5));
   const double eps = d.frameDuration * 0.01;
-  bool haveLast = d.last.time >= 0;
-  // The cached picture is still the one on screen.
-  if (haveLast && seconds + eps >= d.last.time && seconds < d.last.time + d.frameDuration - eps) {
-    out = d.last;
-    return true;
-  }
+  const bool haveShown = d.shownTime >= 0 && d.shown->data[0];
+  // The picture on screen is still the one for that time.
+  if (haveShown && seconds + eps >= d.shownTime && seconds < d.shownTime + d.frameDuration - eps)
+    return d.Holds(out, size) || d.Convert(size, out);
   // Decode forward when the target is a little ahead; else seek back first.
-  if (!haveLast || seconds < d.last.time || seconds > d.last.time + 2.0) d.SeekTo(seconds);
-  VideoFrame pic;
-  bool any = false;
-  while (d.NextPicture(pic)) {
-    any = true;
-    d.last = pic;
-    if (pic.time + d.frameDuration - eps > seconds) break;
-  }
-  if (!any && d.last.time < 0) return false;
-  out = d.last;
-  return true;
+  if (!haveShown || seconds < d.shownTime || seconds > d.shownTime + 2.0) d.SeekTo(seconds);
+  double time = -1;
+  while (d.NextFrame(time))
+    if (time + d.frameDuration - eps > seconds) break;
+  if (d.shownTime < 0 || !d.shown->data[0]) return false;  // nothing decoded
+  return d.Holds(out, size) || d.Convert(size, out);
 }
 
 }  // namespace engine

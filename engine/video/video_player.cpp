@@ -30,6 +30,7 @@ struct VideoPlayer::Worker {
   SoundClipPtr sound;
   // Picture requests and results.
   double wantTime = -1;
+  VideoOutput wantOutput;
   bool havePicture = false;
   VideoFrame picture;
 
@@ -74,12 +75,14 @@ struct VideoPlayer::Worker {
       wake.wait(l, [&] { return quit || wantTime >= 0; });
       if (quit) break;
       double t = wantTime;
+      const VideoOutput output = wantOutput;
       wantTime = -1;
       l.unlock();
       VideoFrame f;
       bool got;
       {
         std::lock_guard d(decodeMutex);
+        decoder.SetOutput(output);
         got = decoder.FrameAt(t, f);
       }
       l.lock();
@@ -90,10 +93,11 @@ struct VideoPlayer::Worker {
     }
   }
 
-  void Request(double t) {
+  void Request(double t, const VideoOutput& output) {
     {
       std::lock_guard l(mutex);
       wantTime = t;
+      wantOutput = output;
     }
     wake.notify_one();
   }
@@ -257,8 +261,9 @@ void VideoPlayer::OnDisabled() {
 
 void VideoPlayer::OnLateFrame(float) {
   if (!prepared_ || !worker_) return;
-  if (decodePictures && (playing_ || std::abs(picture_.time - time_) > 1.0 / std::max(1.0, info_.frameRate)))
-    worker_->Request(time_);
+  // Only when the picture shown is not the one of the time (a 30 fps video
+  // in a 60 fps game is decoded, converted and uploaded once per picture).
+  if (decodePictures && Stale()) worker_->Request(time_, output_);
   bool fresh = false;
   {
     std::lock_guard l(worker_->mutex);
@@ -273,17 +278,26 @@ void VideoPlayer::OnLateFrame(float) {
 
 const VideoFrame* VideoPlayer::CurrentPicture(bool wait) {
   if (!prepared_ || !worker_) return picture_.time >= 0 ? &picture_ : nullptr;
-  double step = 1.0 / std::max(1.0, info_.frameRate);
-  bool stale = picture_.time < 0 || time_ < picture_.time - 1e-6 || time_ >= picture_.time + step;
-  if (wait && stale) {
+  if (wait && Stale()) {
     std::lock_guard d(worker_->decodeMutex);
     VideoFrame f;
+    worker_->decoder.SetOutput(output_);
     if (worker_->decoder.FrameAt(time_, f)) {
       picture_ = std::move(f);
       if (onPicture) onPicture(picture_);
     }
   }
   return picture_.time >= 0 ? &picture_ : nullptr;
+}
+
+bool VideoPlayer::Stale() const {
+  const double step = 1.0 / std::max(1.0, info_.frameRate);
+  return picture_.time < 0 || time_ < picture_.time - 1e-6 || time_ >= picture_.time + step || !Converted(picture_);
+}
+
+bool VideoPlayer::Converted(const VideoFrame& picture) const {
+  const VideoOutput want = VideoDecoder::Resolve(output_, info_);
+  return picture.width == want.width && picture.height == want.height && picture.order == want.pixels;
 }
 
 void VideoPlayer::OnDestroyed() {

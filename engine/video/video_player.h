@@ -42,6 +42,12 @@ class VideoPlayer : public Named<VideoPlayer> {
   VideoFit fit = VideoFit::FitInside;
   // When true, pictures are decoded while playing (set by whatever draws them).
   bool decodePictures = false;
+  // What pictures are converted to: whatever draws them asks for the size it
+  // draws them at, in the drawing targets' pixel order, so drawing is a plain
+  // copy. By default RGBA at the video's own size. A change converts the
+  // picture on screen again at the next ask.
+  void SetPictureOutput(const VideoOutput& output) { output_ = output; }
+  const VideoOutput& pictureOutput() const { return output_; }
 
   void Prepare();
   bool isPrepared() const { return prepared_; }
@@ -106,6 +112,11 @@ class VideoPlayer : public Named<VideoPlayer> {
   };
   void StartPrepare();
   void Unprepare();
+  // True when the picture held is not the one for the current time, or not
+  // converted as asked.
+  bool Stale() const;
+  // True when `picture` is converted as pictureOutput() asks.
+  bool Converted(const VideoFrame& picture) const;
   // Brings the sound track in line with the picture's state and time.
   void SyncSound();
 
@@ -121,6 +132,7 @@ class VideoPlayer : public Named<VideoPlayer> {
   VideoStreamInfo info_;
   Sound sound_{*this};
   VideoFrame picture_;
+  VideoOutput output_;
   std::unique_ptr<Worker> worker_;
 };
 

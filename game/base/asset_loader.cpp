@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/prefab/prefab.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/picture_warmer.h"
 
 namespace game {
 namespace {
@@ -78,6 +79,7 @@ std::shared_ptr<InstantiateOperation> AssetLoader::InstantiateAsync(const std::s
     inner->OnCompleted([op, raw, key](engine::ContentOperation& done) {
       if (done.succeeded()) {
         op->object_ = raw->object();
+        engine::PictureWarmer::WarmLoaded(raw->object());
         op->Succeed();
       } else {
         engine::Log::Error("Couldn't instantiate \"" + key + "\": " + done.errorMessage());
@@ -99,6 +101,7 @@ std::shared_ptr<InstantiateOperation> AssetLoader::InstantiateAsync(const std::s
     return op;
   }
   op->object_ = made.value();
+  engine::PictureWarmer::WarmLoaded(made.value());
   op->Succeed();
   return op;
 }

@@ -11,7 +11,6 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "tests/engine/scoped_temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -20,20 +19,24 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-// Two seconds: red for the first, blue for the second, with a tone.
-const std::string& RedBlueClip() {
-  static testfs::ScopedTempDir dir("redblue-");  // removed when the program ends
-  static std::string path = [] {
-    std::string p = (dir.path() / "redblue.mp4").string();
+// Two seconds: red for the first, blue for the second, with a tone; the file
+// is removed when the tests end.
+struct RedBlueFile {
+  std::string path = (fs::temp_directory_path() / ("redblue-" + std::to_string(::getpid()) + ".mp4")).string();
+  RedBlueFile() {
     std::string cmd =
         "ffmpeg -loglevel error -y -f lavfi -i color=c=red:s=64x48:r=30:d=1 -f lavfi -i color=c=blue:s=64x48:r=30:d=1 "
         "-f lavfi -i sine=f=440:d=2 -filter_complex '[0:v][1:v]concat=n=2:v=1[v]' -map '[v]' -map 2:a "
         "-c:v libx264 -g 15 -pix_fmt yuv420p -c:a aac -shortest " +
-        p;
+        path;
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    return p;
-  }();
-  return path;
+  }
+  ~RedBlueFile() { fs::remove(path); }
+};
+
+const std::string& RedBlueClip() {
+  static RedBlueFile file;
+  return file.path;
 }
 
 struct VideoPlayerTest : ::testing::Test {
@@ -60,7 +63,7 @@ struct VideoPlayerTest : ::testing::Test {
     EXPECT_NE(f, nullptr);
     if (!f) return {};
     size_t i = (size_t(f->height / 2) * f->width + f->width / 2) * 4;
-    return {f->rgba[i], f->rgba[i + 1], f->rgba[i + 2], f->rgba[i + 3]};
+    return {f->pixels[i], f->pixels[i + 1], f->pixels[i + 2], f->pixels[i + 3]};
   }
 };
 
@@ -226,6 +229,7 @@ TEST_F(VideoPlayerTest, ASurfaceShowsTheCurrentPictureFittedInItsParent) {
   VideoSurface::RefreshAll();
   ASSERT_NE(surface->texture(), nullptr);
   EXPECT_EQ(image->texture, surface->texture());
+  EXPECT_EQ(surface->texture()->size(), glm::ivec2(64, 48)) << "not drawn: pictures at the video's own size";
   Rgba8 c = surface->texture()->GetPixel(32, 24);
   EXPECT_GT(c.b, 200);
   EXPECT_LT(c.r, 60);

@@ -250,7 +250,7 @@ TEST_F(GrandmaTest, TheVideoChangesSceneAtEveryTimeItIsPlayedTo) {
   auto frameAt = [&](double t) {
     engine::VideoFrame f;
     EXPECT_TRUE(decoder.FrameAt(t, f)) << t;
-    return f.rgba;
+    return f.pixels;
   };
   for (float t : times) {
     const std::vector<uint8_t> before = frameAt(t - 0.12), after = frameAt(t + 0.3);
