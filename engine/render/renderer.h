@@ -27,6 +27,9 @@ struct SDL_Surface;
 namespace engine {
 
 class Camera;
+namespace render_detail {
+struct ArgbCanvas;
+}
 
 // What a layer needs to place its geometry on the target.
 struct RenderView {
@@ -111,6 +114,10 @@ class Renderer {
   void Present();
   // The built-in world layer can be turned off (a UI-only tool).
   void SetWorldLayerEnabled(bool on) { worldLayerEnabled_ = on; }
+  // Off-screen: upright quads are drawn by our own filler straight into the
+  // screen's pixels (the same pixels SDL's software renderer gives, faster).
+  // Off hands everything to SDL (tests compare both ways).
+  void SetDirectFill(bool on) { directFill_ = on; }
   // Clear colour when there is no main camera.
   glm::vec4 fallbackBackground{0, 0, 0, 1};
 
@@ -149,12 +156,16 @@ class Renderer {
   void ApplyGameView();
   // With a logical size: the screen's drawing covers the whole output again.
   void ResetView();
+  // Whether our own filler may draw a command of `texture` (null: flat colour) now.
+  bool DirectFillApplies(const Texture* texture) const;
+  render_detail::ArgbCanvas Canvas() const;
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   uint64_t serial_ = 0;
   bool worldLayerEnabled_ = true;
+  bool directFill_ = true;
   int logicalWidth_ = 0, logicalHeight_ = 0;
   FrameStats stats_;
   std::unique_ptr<State> state_;
