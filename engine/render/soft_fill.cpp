@@ -1,6 +1,10 @@
 #include "engine/render/soft_fill.h"
 
 #include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::render_detail {
 
@@ -17,71 +21,81 @@ struct Paint {
 
 inline uint32_t Pack(unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; }
 
-// One row of `n` RGBA source pixels over `dst` with the plain alpha blitter's
+// Source pixels are read as 32-bit words: RGBA bytes, red lowest.
+static_assert(std::endian::native == std::endian::little, "texels are read as little-endian words");
+inline unsigned R(uint32_t s) { return s & 255; }
+inline unsigned G(uint32_t s) { return s >> 8 & 255; }
+inline unsigned B(uint32_t s) { return s >> 16 & 255; }
+inline unsigned A(uint32_t s) { return s >> 24; }
+
+// The loops below are written without branches so that they vectorise.
+
+// x / 255 without a division, exact for every x up to 65534 (any product of
+// two bytes).
+inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// One row of `n` source pixels over `dst` with the plain alpha blitter's
 // arithmetic: transparent texels leave the screen alone, opaque ones replace
-// it, the rest move each channel by (s - d) * a / 256.
-void BlendRowPlain(uint32_t* dst, const uint8_t* src, int n) {
-  for (int i = 0; i < n; ++i, src += 4) {
-    const unsigned sa = src[3];
-    if (sa == 0) continue;
-    if (sa == 255) {
-      dst[i] = Pack(255, src[0], src[1], src[2]);
-      continue;
-    }
-    const uint32_t d = dst[i];
-    const int dr = int(d >> 16 & 255), dg = int(d >> 8 & 255), db = int(d & 255);
-    const unsigned da = d >> 24;
-    const int a = int(sa);
-    const unsigned r = unsigned((((int(src[0]) - dr) * a) >> 8) + dr);
-    const unsigned g = unsigned((((int(src[1]) - dg) * a) >> 8) + dg);
-    const unsigned b = unsigned((((int(src[2]) - db) * a) >> 8) + db);
-    dst[i] = Pack((sa + ((da * (255 - sa)) >> 8)) & 255, r & 255, g & 255, b & 255);
+// it, the rest move each channel by (s - d) * a / 256, rounded down (written
+// here as (s * a + d * (256 - a)) / 256, which is the same and never negative).
+void BlendRowPlain(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t s = src[i], d = dst[i];
+    const unsigned sa = A(s), ia = 256 - sa;
+    const unsigned r = (R(s) * sa + (d >> 16 & 255) * ia) >> 8;
+    const unsigned g = (G(s) * sa + (d >> 8 & 255) * ia) >> 8;
+    const unsigned b = (B(s) * sa + (d & 255) * ia) >> 8;
+    const unsigned a = sa + (((d >> 24) * (255 - sa)) >> 8);
+    const uint32_t mixed = Pack(a, r, g, b), opaque = Pack(255, R(s), G(s), B(s));
+    dst[i] = sa == 0 ? d : sa == 255 ? opaque : mixed;
   }
 }
 
 // The general blitter's arithmetic: modulate, premultiply (alpha and
 // additive), then the blend, every step rounded down by a division by 255.
-void BlendRowGeneral(uint32_t* dst, const uint8_t* src, int n, const Paint& p) {
-  for (int i = 0; i < n; ++i, src += 4) {
-    unsigned sr = src[0] * p.r / 255, sg = src[1] * p.g / 255, sb = src[2] * p.b / 255;
-    const unsigned sa = src[3] * p.a / 255;
-    const uint32_t d = dst[i];
+template <BlendMode kBlend>
+void BlendRowGeneral(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Paint& p) {
+  const unsigned mr = p.r, mg = p.g, mb = p.b, ma = p.a;
+  for (int i = 0; i < n; ++i) {
+    const uint32_t s = src[i], d = dst[i];
+    unsigned sr = Div255(R(s) * mr), sg = Div255(G(s) * mg), sb = Div255(B(s) * mb);
+    const unsigned sa = Div255(A(s) * ma), ia = 255 - sa;
     unsigned dr = d >> 16 & 255, dg = d >> 8 & 255, db = d & 255, da = d >> 24;
-    switch (p.blend) {
-      case BlendMode::Alpha: {
-        if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
-        const unsigned ia = 255 - sa;
-        dr = sr + ia * dr / 255, dg = sg + ia * dg / 255, db = sb + ia * db / 255, da = sa + ia * da / 255;
-        break;
-      }
-      case BlendMode::Additive:
-        if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
-        dr = std::min(255u, sr + dr), dg = std::min(255u, sg + dg), db = std::min(255u, sb + db);
-        break;
-      case BlendMode::Multiply: {
-        const unsigned ia = 255 - sa;
-        dr = std::min(255u, (sr * dr + dr * ia) / 255), dg = std::min(255u, (sg * dg + dg * ia) / 255);
-        db = std::min(255u, (sb * db + db * ia) / 255), da = std::min(255u, (sa * da + da * ia) / 255);
-        break;
-      }
-      case BlendMode::Replace:
-        dr = sr, dg = sg, db = sb, da = sa;
-        break;
+    if constexpr (kBlend == BlendMode::Alpha || kBlend == BlendMode::Additive) {
+      // (x * 255 / 255 is x: premultiplying by an opaque alpha changes nothing)
+      sr = Div255(sr * sa), sg = Div255(sg * sa), sb = Div255(sb * sa);
+    }
+    if constexpr (kBlend == BlendMode::Alpha) {
+      dr = sr + Div255(ia * dr), dg = sg + Div255(ia * dg), db = sb + Div255(ia * db), da = sa + Div255(ia * da);
+    } else if constexpr (kBlend == BlendMode::Additive) {
+      dr = std::min(255u, sr + dr), dg = std::min(255u, sg + dg), db = std::min(255u, sb + db);
+    } else if constexpr (kBlend == BlendMode::Multiply) {
+      dr = std::min(255u, (sr * dr + dr * ia) / 255), dg = std::min(255u, (sg * dg + dg * ia) / 255);
+      db = std::min(255u, (sb * db + db * ia) / 255), da = std::min(255u, (sa * da + da * ia) / 255);
+    } else {
+      dr = sr, dg = sg, db = sb, da = sa;
     }
     dst[i] = Pack(da, dr, dg, db);
   }
 }
 
-void BlendRow(uint32_t* dst, const uint8_t* src, int n, const Paint& p) {
-  if (p.plainAlpha)
-    BlendRowPlain(dst, src, n);
-  else
-    BlendRowGeneral(dst, src, n, p);
+void BlendRow(uint32_t* dst, const uint32_t* src, int n, const Paint& p) {
+  if (p.plainAlpha) return BlendRowPlain(dst, src, n);
+  switch (p.blend) {
+    case BlendMode::Alpha:
+      return BlendRowGeneral<BlendMode::Alpha>(dst, src, n, p);
+    case BlendMode::Additive:
+      return BlendRowGeneral<BlendMode::Additive>(dst, src, n, p);
+    case BlendMode::Multiply:
+      return BlendRowGeneral<BlendMode::Multiply>(dst, src, n, p);
+    case BlendMode::Replace:
+      return BlendRowGeneral<BlendMode::Replace>(dst, src, n, p);
+  }
 }
 
 // A flat colour alpha-blended over a span (the renderer's rectangle fill):
 // colour premultiplied once, then d * (255 - a) / 255 added.
-void FillSpanAlpha(uint32_t* dst, int n, unsigned r, unsigned g, unsigned b, unsigned a) {
+void FillSpanAlpha(uint32_t* __restrict dst, int n, unsigned r, unsigned g, unsigned b, unsigned a) {
   r = r * a / 255, g = g * a / 255, b = b * a / 255;
   const unsigned ia = 255 - a;
   if (ia == 0) {
@@ -90,8 +104,8 @@ void FillSpanAlpha(uint32_t* dst, int n, unsigned r, unsigned g, unsigned b, uns
   }
   for (int i = 0; i < n; ++i) {
     const uint32_t d = dst[i];
-    dst[i] = Pack(ia * (d >> 24) / 255 + a, ia * (d >> 16 & 255) / 255 + r, ia * (d >> 8 & 255) / 255 + g,
-                  ia * (d & 255) / 255 + b);
+    dst[i] = Pack(Div255(ia * (d >> 24)) + a, Div255(ia * (d >> 16 & 255)) + r, Div255(ia * (d >> 8 & 255)) + g,
+                  Div255(ia * (d & 255)) + b);
   }
 }
 
@@ -196,7 +210,8 @@ bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource*
     paint.plainAlpha = blend == BlendMode::Alpha && !modulated;
     for (int y = 0; y < area.h; ++y)
       BlendRow(canvas.pixels + size_t(area.y + y) * canvas.stride + area.x,
-               texels + size_t(src.y + skipY + y) * texPitch + size_t(src.x + skipX) * 4, area.w, paint);
+               reinterpret_cast<const uint32_t*>(texels + size_t(src.y + skipY + y) * texPitch) + src.x + skipX, area.w,
+               paint);
     return true;
   }
 
@@ -211,7 +226,6 @@ bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource*
   // goes through the general blitter.
   paint.plainAlpha = (linear || offScreen) && blend == BlendMode::Alpha && !modulated;
   scratch.row.resize(size_t(area.w));
-  uint8_t* row = reinterpret_cast<uint8_t*>(scratch.row.data());
 
   if (!linear) {
     const uint32_t incX = uint32_t((int64_t(src.w) << 16) / dst.w), incY = uint32_t((int64_t(src.h) << 16) / dst.h);
@@ -221,7 +235,7 @@ bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource*
       const int sy = src.y + int((incY / 2 + uint32_t(skipY + y) * incY) >> 16);
       const uint32_t* line = reinterpret_cast<const uint32_t*>(texels + size_t(sy) * texPitch);
       for (int i = 0; i < area.w; ++i) scratch.row[i] = line[scratch.columns[i]];
-      BlendRow(canvas.pixels + size_t(area.y + y) * canvas.stride + area.x, row, area.w, paint);
+      BlendRow(canvas.pixels + size_t(area.y + y) * canvas.stride + area.x, scratch.row.data(), area.w, paint);
     }
     return true;
   }
@@ -233,37 +247,60 @@ bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource*
   for (int i = 0; i < area.w; ++i) {
     int index, weight;
     LinearSample(ax, skipX + i, src.w, index, weight);
-    scratch.columns[i] = (src.x + index) * 4;
+    scratch.columns[i] = src.x + index;
     scratch.fractions[i] = uint8_t(weight);
   }
   for (int y = 0; y < area.h; ++y) {
     int index, wy;
     LinearSample(ay, skipY + y, src.h, index, wy);
-    const uint8_t* r0;
-    const uint8_t* r1;
+    const uint32_t* r0;
+    const uint32_t* r1;
     // Rows past the first or last texel centre take that row alone.
     const int64_t fp = ay.start + int64_t(skipY + y) * ay.step;
     if (fp < 0 || (fp >> 16) > src.h - 2) {
       const int edge = fp < 0 ? 0 : src.h - 1;
-      r0 = r1 = texels + size_t(src.y + edge) * texPitch;
+      r0 = r1 = reinterpret_cast<const uint32_t*>(texels + size_t(src.y + edge) * texPitch);
       wy = 0;
     } else {
-      r0 = texels + size_t(src.y + index) * texPitch;
-      r1 = r0 + texPitch;
+      r0 = reinterpret_cast<const uint32_t*>(texels + size_t(src.y + index) * texPitch);
+      r1 = reinterpret_cast<const uint32_t*>(texels + size_t(src.y + index + 1) * texPitch);
     }
-    const int wy1 = 128 - wy;
+    const unsigned wy0 = unsigned(wy), wy1 = 128 - wy0;
     // Both directions weighted before one rounding down (SDL's vector path,
-    // which the edges share).
+    // which the edges share): each channel is
+    // ((left0 * wy1 + left1 * wy) * wx1 + (right0 * wy1 + right1 * wy) * wx) >> 14.
+    uint32_t* __restrict out = scratch.row.data();
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vy1 = _mm_set1_epi16(short(wy1)), vy0 = _mm_set1_epi16(short(wy0));
     for (int i = 0; i < area.w; ++i) {
-      const int c = scratch.columns[i], wx = scratch.fractions[i], wx1 = 128 - wx;
-      uint8_t* out = row + size_t(i) * 4;
-      for (int k = 0; k < 4; ++k) {
-        const int left = r0[c + k] * wy1 + r1[c + k] * wy;
-        const int right = r0[c + 4 + k] * wy1 + r1[c + 4 + k] * wy;
-        out[k] = uint8_t((left * wx1 + right * wx) >> 14);
-      }
+      const int c = scratch.columns[i];
+      const unsigned wx = scratch.fractions[i];
+      // Texels c and c + 1 of both rows, as 16-bit channels.
+      const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + c)), zero);
+      const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + c)), zero);
+      const __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, vy1), _mm_mullo_epi16(bottom, vy0));
+      const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));  // left, right per channel
+      __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32(int((128 - wx) | wx << 16)));
+      sum = _mm_srli_epi32(sum, 14);
+      sum = _mm_packs_epi32(sum, sum);
+      out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
     }
-    BlendRow(canvas.pixels + size_t(area.y + y) * canvas.stride + area.x, row, area.w, paint);
+#else
+    for (int i = 0; i < area.w; ++i) {
+      const int c = scratch.columns[i];
+      const unsigned wx = scratch.fractions[i], wx1 = 128 - wx;
+      const uint32_t a0 = r0[c], a1 = r0[c + 1], b0 = r1[c], b1 = r1[c + 1];
+      uint32_t v = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned left = (a0 >> shift & 255) * wy1 + (b0 >> shift & 255) * wy0;
+        const unsigned right = (a1 >> shift & 255) * wy1 + (b1 >> shift & 255) * wy0;
+        v |= ((left * wx1 + right * wx) >> 14) << shift;
+      }
+      out[i] = v;
+    }
+#endif
+    BlendRow(canvas.pixels + size_t(area.y + y) * canvas.stride + area.x, scratch.row.data(), area.w, paint);
   }
   return true;
 }
