@@ -320,7 +320,9 @@ bool Renderer::Resize(int width, int height) {
 }
 
 bool Renderer::DirectFillApplies(const Texture* texture) const {
-  if (!surface_ || !directFill_ || state_->bound || logicalWidth_ > 0) return false;
+  if (!surface_ || !directFill_ || state_->bound) return false;
+  // A logical size other than the surface's scales or moves SDL's drawing.
+  if (logicalWidth_ > 0 && (logicalWidth_ != surface_->w || logicalHeight_ != surface_->h)) return false;
   if (SDL_MUSTLOCK(surface_) || surface_->format->format != render_detail::kTargetFormat) return false;
   return !texture || !texture->isRenderTarget();
 }
@@ -517,8 +519,11 @@ void RendererAccess::DrawTriangles(Renderer& r, const DrawList& list, const Draw
         pending = k;
       }
       SDL_RenderFlush(r.renderer_);
-      if (render_detail::DrawUprightQuad(canvas, r.state_->fill, c.texture ? &source : nullptr, c.blend, sv.data() + b))
+      if (render_detail::DrawUprightQuad(canvas, r.state_->fill, c.texture ? &source : nullptr, c.blend,
+                                         sv.data() + b)) {
         pending = k + 6;
+        r.stats_.directQuads++;
+      }
       k += 6;
     }
     if (ok) ok = sdlDraw(si.data() + pending, n - pending);

@@ -62,7 +62,8 @@ glm::mat4 WorldToPixels(const Camera& camera, int width, int height);
 struct FrameStats {
   int drawCalls = 0;  // SDL geometry calls
   int triangles = 0;
-  int maskPasses = 0;  // alpha masks composed
+  int maskPasses = 0;   // alpha masks composed
+  int directQuads = 0;  // upright quads our own filler drew (off-screen)
 };
 
 class Renderer {

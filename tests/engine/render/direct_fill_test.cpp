@@ -2,6 +2,7 @@
 // lists drawn both ways must give the same pixels, bit for bit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -183,17 +184,22 @@ TEST_F(DirectFillTest, TableOfQuadsMatchesSdlExactly) {
        {1, 1},
        {12, 12, 20, 40}},
   };
-  for (const Case& c : cases) {
-    std::shared_ptr<Texture> tex;
-    if (c.texSize.x > 0) {
-      tex = Noise(int(c.texSize.x), int(c.texSize.y), 11, c.opaque);
-      tex->filter = c.filter;
+  // Also with the game's logical size set to the screen's own (as the game
+  // host does): the drawing is unscaled and stays ours.
+  for (bool logical : {false, true})
+    for (const Case& c : cases) {
+      if (logical) pair.ours->SetLogicalSize(kW, kH), pair.sdl->SetLogicalSize(kW, kH);
+      std::shared_ptr<Texture> tex;
+      if (c.texSize.x > 0) {
+        tex = Noise(int(c.texSize.x), int(c.texSize.y), 11, c.opaque);
+        tex->filter = c.filter;
+      }
+      DrawList list;
+      if (c.clip != glm::vec4(0)) list.PushClipRect({c.clip.x, c.clip.y}, {c.clip.z - c.clip.x, c.clip.w - c.clip.y});
+      list.AddRect(tex, c.min, c.size, c.color, c.uvMin, c.uvMax, c.blend);
+      EXPECT_EQ(pair.Compare(list, background), "") << c.name << (logical ? " (logical size)" : "");
+      EXPECT_GE(pair.ours->lastFrameStats().directQuads, 1) << "the background's copy is ours too";
     }
-    DrawList list;
-    if (c.clip != glm::vec4(0)) list.PushClipRect({c.clip.x, c.clip.y}, {c.clip.z - c.clip.x, c.clip.w - c.clip.y});
-    list.AddRect(tex, c.min, c.size, c.color, c.uvMin, c.uvMax, c.blend);
-    EXPECT_EQ(pair.Compare(list, background), "") << c.name;
-  }
 }
 
 TEST_F(DirectFillTest, RandomListsMatchSdlExactly) {
@@ -234,6 +240,56 @@ TEST_F(DirectFillTest, RandomListsMatchSdlExactly) {
       }
     }
     ASSERT_EQ(pair.Compare(list, background), "") << "round " << round;
+  }
+}
+
+TEST_F(DirectFillTest, UprightQuadsAreOursTheRestStaysSdls) {
+  auto tex = Noise(16, 16, 3, false);
+  struct Kind {
+    const char* name;
+    std::function<void(DrawList&)> add;
+    int ours;  // quads our filler draws
+  };
+  const Kind kinds[] = {
+      {"unscaled",
+       [&](DrawList& l) {
+         l.AddRect(tex, {5, 5}, {16, 16}, glm::vec4(1));
+       },
+       1},
+      {"scaled",
+       [&](DrawList& l) {
+         l.AddRect(tex, {5.5f, 5}, {40, 23}, glm::vec4(1));
+       },
+       1},
+      {"flat",
+       [&](DrawList& l) {
+         l.AddColorRect({5, 5}, {40, 23}, {1, 0, 0, 0.5f});
+       },
+       1},
+      {"mirrored",
+       [&](DrawList& l) {
+         l.AddRect(tex, {5, 5}, {16, 16}, glm::vec4(1), {1, 0}, {0, 1});
+       },
+       0},
+      {"rotated",
+       [&](DrawList& l) {
+         l.AddQuad(tex, {glm::vec2{30, 5}, {5, 10}, {10, 35}, {35, 30}}, {0, 0}, {1, 1}, glm::vec4(1));
+       },
+       0},
+      {"between texels",
+       [&](DrawList& l) {
+         l.AddRect(tex, {5, 5}, {16, 16}, glm::vec4(1), {0.01f, 0}, {1, 1});
+       },
+       0},
+  };
+  for (const Kind& k : kinds) {
+    DrawList list;
+    k.add(list);
+    EXPECT_EQ(pair.Compare(list, background), "") << k.name;
+    // (the background's copy is one more of ours)
+    EXPECT_EQ(pair.ours->lastFrameStats().directQuads, 1 + k.ours) << k.name;
+    EXPECT_EQ(pair.sdl->lastFrameStats().directQuads, 0) << k.name;
+    EXPECT_EQ(pair.ours->lastFrameStats().drawCalls, pair.sdl->lastFrameStats().drawCalls) << k.name;
   }
 }
 
