@@ -39,7 +39,36 @@ inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 // it, the rest move each channel by (s - d) * a / 256, rounded down (written
 // here as (s * a + d * (256 - a)) / 256, which is the same and never negative).
 void BlendRowPlain(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step in 16-bit channels: s * a + d * (256 - a) < 65536.
+  const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256), k255 = _mm_set1_epi16(255);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+  // RGBA texels to the screen's B, G, R, A byte order.
+  auto swizzle = [](__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+  };
+  auto mix = [&](__m128i sv, __m128i dv) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i colour =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dv, _mm_sub_epi16(k256, a))), 8);
+    const __m128i alpha = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(k255, a)), 8));
+    return _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, colour));
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i sl = swizzle(_mm_unpacklo_epi8(s, zero)), sh = swizzle(_mm_unpackhi_epi8(s, zero));
+    const __m128i mixed = _mm_packus_epi16(mix(sl, _mm_unpacklo_epi8(d, zero)), mix(sh, _mm_unpackhi_epi8(d, zero)));
+    const __m128i sa = _mm_and_si128(s, alphaBits);
+    const __m128i clear = _mm_cmpeq_epi32(sa, zero), opaque = _mm_cmpeq_epi32(sa, alphaBits);
+    __m128i out = _mm_or_si128(_mm_and_si128(opaque, _mm_packus_epi16(sl, sh)), _mm_andnot_si128(opaque, mixed));
+    out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+  }
+#endif
+  for (; i < n; ++i) {
     const uint32_t s = src[i], d = dst[i];
     const unsigned sa = A(s), ia = 256 - sa;
     const unsigned r = (R(s) * sa + (d >> 16 & 255) * ia) >> 8;
@@ -102,7 +131,23 @@ void FillSpanAlpha(uint32_t* __restrict dst, int n, unsigned r, unsigned g, unsi
     std::fill_n(dst, n, Pack(a, r, g, b));
     return;
   }
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step in 16-bit channels (ia * d + 1 + (ia * d >> 8) stays
+  // below 65536).
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), factor = _mm_set1_epi16(short(ia));
+  const __m128i add = _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b));
+  auto scale = [&](__m128i channels) {
+    const __m128i x = _mm_mullo_epi16(channels, factor);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), add);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i lo = scale(_mm_unpacklo_epi8(d, zero)), hi = scale(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
     const uint32_t d = dst[i];
     dst[i] = Pack(Div255(ia * (d >> 24)) + a, Div255(ia * (d >> 16 & 255)) + r, Div255(ia * (d >> 8 & 255)) + g,
                   Div255(ia * (d & 255)) + b);
