@@ -85,7 +85,37 @@ void BlendRowPlain(uint32_t* __restrict dst, const uint32_t* __restrict src, int
 template <BlendMode kBlend>
 void BlendRowGeneral(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Paint& p) {
   const unsigned mr = p.r, mg = p.g, mb = p.b, ma = p.a;
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  if constexpr (kBlend == BlendMode::Alpha) {
+    // Four pixels a step in 16-bit channels (every product is of two bytes).
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), k255 = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i mod = _mm_set_epi16(short(ma), short(mr), short(mg), short(mb), short(ma), short(mr), short(mg),
+                                      short(mb));  // in the screen's B, G, R, A order
+    auto div255 = [&](__m128i x) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    auto swizzle = [](__m128i x) {
+      return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    };
+    auto blend = [&](__m128i sv, __m128i dv) {
+      const __m128i m = div255(_mm_mullo_epi16(swizzle(sv), mod));
+      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+      const __m128i premultiplied = div255(_mm_mullo_epi16(m, a));
+      const __m128i source = _mm_or_si128(_mm_and_si128(alphaLanes, m), _mm_andnot_si128(alphaLanes, premultiplied));
+      return _mm_add_epi16(source, div255(_mm_mullo_epi16(dv, _mm_sub_epi16(k255, a))));
+    };
+    for (; i + 4 <= n; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      const __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+      const __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const uint32_t s = src[i], d = dst[i];
     unsigned sr = Div255(R(s) * mr), sg = Div255(G(s) * mg), sb = Div255(B(s) * mb);
     const unsigned sa = Div255(A(s) * ma), ia = 255 - sa;
