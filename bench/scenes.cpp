@@ -4,6 +4,10 @@
 // pictures brought up to date included) kept by the scene it shows: the page,
 // and in the treatment room the patient's step. The goal is 8 ms for the
 // worst frame of every scene; the label names the worst scene.
+//
+// Each frame is drawn twice on the same renderer, once by our own filler and
+// once by SDL alone (in turns, which goes first), so both columns share the
+// machine's noise; every 60th frame the two pictures must be identical.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
@@ -40,7 +44,14 @@ struct SceneTimes {
   int frames = 0;
   double sumMs = 0;
   double worstMs = 0;
+  void Add(double ms) {
+    ++frames;
+    sumMs += ms;
+    worstMs = std::max(worstMs, ms);
+  }
 };
+
+constexpr int kCompareEvery = 60;
 
 // The scene a frame shows: "MainPage", "ConsultationRoomPage",
 // "elephant step 2", ...
@@ -68,7 +79,8 @@ void DrawnScenes(benchmark::State& state) {
   const fs::path data = fs::temp_directory_path() / ("dentist-scenes-" + std::to_string(::getpid()));
   fs::remove_all(data);
 
-  std::map<std::string, SceneTimes> scenes;
+  std::map<std::string, SceneTimes> scenes, sdlScenes;
+  int compared = 0, differing = 0;
   for (auto _ : state) {
     app::Options options;
     options.headless = true;
@@ -91,14 +103,28 @@ void DrawnScenes(benchmark::State& state) {
     game::Msg::Add("FinishStep", game::Callback<>([&step] { step = 0; }), player);
     for (int frame = 0; frame < 60 * 60 * 10 && playerRef && !playerRef->done(); ++frame) {
       rt.UpdateFrame(1.f / 60.f);
-      const auto start = Clock::now();
+      const auto refreshStart = Clock::now();
       engine::VideoSurface::RefreshAll();
-      renderer->DrawFrame();
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      SceneTimes& t = scenes[SceneNow(step)];
-      ++t.frames;
-      t.sumMs += ms;
-      t.worstMs = std::max(t.worstMs, ms);
+      const double refreshMs = std::chrono::duration<double, std::milli>(Clock::now() - refreshStart).count();
+      const std::string scene = SceneNow(step);
+      const bool compare = frame % kCompareEvery == 0;
+      engine::PixelBuffer pictures[2];
+      for (int pass = 0; pass < 2; ++pass) {
+        const bool ours = (pass == 0) == (frame % 2 == 0);
+        renderer->SetDirectFill(ours);
+        const auto start = Clock::now();
+        renderer->DrawFrame();
+        const double ms = refreshMs + std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        (ours ? scenes : sdlScenes)[scene].Add(ms);
+        if (compare) pictures[ours] = renderer->ReadPixels();
+      }
+      if (compare) {
+        ++compared;
+        const engine::PixelBuffer &a = pictures[0], &b = pictures[1];
+        if (a.width() != b.width() || a.height() != b.height() ||
+            !std::equal(a.data(), a.data() + size_t(a.width()) * a.height(), b.data()))
+          ++differing;
+      }
       rt.FinishFrame();
       for (engine::VideoPlayer* p : rt.FindAll<engine::VideoPlayer>(false))
         if (p->isPreparing()) {
@@ -116,12 +142,19 @@ void DrawnScenes(benchmark::State& state) {
   std::string worstScene;
   double worst = 0;
   int missed = 0;
-  std::printf("%-34s %7s %9s %9s  goal: worst <= %.0f ms\n", "scene", "frames", "mean_ms", "worst_ms", kGoalMs);
+  std::printf("%-34s %7s %9s %9s %9s %9s  goal: worst <= %.0f ms\n", "scene", "frames", "mean_ms", "worst_ms",
+              "sdl_mean", "sdl_worst", kGoalMs);
   for (const auto& [name, t] : scenes) {
-    std::printf("%-34s %7d %9.2f %9.2f  %s\n", name.c_str(), t.frames, t.sumMs / t.frames, t.worstMs,
-                t.worstMs <= kGoalMs ? "met" : "MISSED");
+    const SceneTimes& sdl = sdlScenes[name];
+    std::printf("%-34s %7d %9.2f %9.2f %9.2f %9.2f  %s\n", name.c_str(), t.frames, t.sumMs / t.frames, t.worstMs,
+                sdl.sumMs / std::max(1, sdl.frames), sdl.worstMs, t.worstMs <= kGoalMs ? "met" : "MISSED");
     missed += t.worstMs > kGoalMs;
     if (t.worstMs > worst) worst = t.worstMs, worstScene = name;
+  }
+  std::printf("frames compared with SDL's own drawing: %d, differing: %d\n", compared, differing);
+  if (differing > 0) {
+    bench_strict::StopMeasuring(state, "our filler drew frames that differ from SDL's");
+    return;
   }
   state.counters["scenes"] = double(scenes.size());
   state.counters["scenes_missed"] = missed;

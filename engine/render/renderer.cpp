@@ -12,6 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/graphic.h"
 #include "engine/render/render_internal.h"
+#include "engine/render/soft_fill.h"
 
 namespace engine {
 
@@ -162,6 +163,7 @@ struct Renderer::State {
   std::vector<std::shared_ptr<RenderTarget>> maskTargets;
   std::vector<std::shared_ptr<Texture>> maskResults;
   int maskDepth = 0;
+  render_detail::FillScratch fill;
 };
 
 // Where the commands being executed land: the bound target's height and the
@@ -317,6 +319,30 @@ bool Renderer::Resize(int width, int height) {
   return true;
 }
 
+bool Renderer::DirectFillApplies(const Texture* texture) const {
+  if (!surface_ || !directFill_ || state_->bound) return false;
+  // A logical size other than the surface's scales or moves SDL's drawing.
+  if (logicalWidth_ > 0 && (logicalWidth_ != surface_->w || logicalHeight_ != surface_->h)) return false;
+  if (SDL_MUSTLOCK(surface_) || surface_->format->format != render_detail::kTargetFormat) return false;
+  return !texture || !texture->isRenderTarget();
+}
+
+render_detail::ArgbCanvas Renderer::Canvas() const {
+  render_detail::ArgbCanvas c;
+  c.pixels = static_cast<uint32_t*>(surface_->pixels);
+  c.stride = surface_->pitch / 4;
+  c.width = surface_->w;
+  c.height = surface_->h;
+  c.clip = {0, 0, c.width, c.height};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_IntersectRect(&clip, &c.clip, &c.clip);
+    c.clipped = true;
+  }
+  return c;
+}
+
 void Renderer::Attach(Texture* t) {
   if (std::find(state_->attached.begin(), state_->attached.end(), t) == state_->attached.end())
     state_->attached.push_back(t);
@@ -417,17 +443,9 @@ bool RendererAccess::ApplyClip(Renderer& r, const glm::vec4* clip, const ExecCon
 
 void RendererAccess::DrawTriangles(Renderer& r, const DrawList& list, const DrawCommand& c, const ExecContext& ctx) {
   if (c.indexCount == 0) return;
-  SDL_Texture* tex = nullptr;
-  if (c.texture) {
-    if (c.texture.get() == r.state_->bound) {
-      Log::Warning("Renderer: a render target cannot be drawn into itself");
-      return;
-    }
-    tex = c.texture->Prepare(r);
-    if (!tex) return;
-    SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
-  } else {
-    SDL_SetRenderDrawBlendMode(r.renderer_, ToSdl(c.blend));
+  if (c.texture && c.texture.get() == r.state_->bound) {
+    Log::Warning("Renderer: a render target cannot be drawn into itself");
+    return;
   }
   auto& sv = r.state_->sdlVertices;
   auto& si = r.state_->sdlIndices;
@@ -444,10 +462,75 @@ void RendererAccess::DrawTriangles(Renderer& r, const DrawList& list, const Draw
   }
   const uint32_t* idx = list.indices().data() + c.firstIndex;
   for (uint32_t k = 0; k < c.indexCount; ++k) si[k] = int(idx[k] - c.firstVertex);
-  if (SDL_RenderGeometry(r.renderer_, tex, sv.data(), int(sv.size()), si.data(), int(si.size())) != 0) {
-    Log::Error(std::string("Renderer: geometry failed: ") + SDL_GetError());
-    return;
+
+  // SDL's side of the texture, made on the first triangle SDL draws.
+  SDL_Texture* tex = nullptr;
+  bool prepared = false;
+  auto sdlDraw = [&](const int* indices, int count) {
+    if (count <= 0) return true;
+    if (!prepared) {
+      prepared = true;
+      if (c.texture) {
+        tex = c.texture->Prepare(r);
+        if (tex) SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
+      } else {
+        SDL_SetRenderDrawBlendMode(r.renderer_, ToSdl(c.blend));
+      }
+    }
+    if (c.texture && !tex) return false;
+    if (SDL_RenderGeometry(r.renderer_, tex, sv.data(), int(sv.size()), indices, count) != 0) {
+      Log::Error(std::string("Renderer: geometry failed: ") + SDL_GetError());
+      return false;
+    }
+    return true;
+  };
+
+  bool ok = true;
+  render_detail::RgbaSource source;
+  bool direct = r.DirectFillApplies(c.texture.get());
+  void* locked = nullptr;
+  if (direct && c.texture) {
+    // The texels SDL holds (pending edits uploaded by Prepare).
+    int pitch = 0;
+    prepared = true;
+    tex = c.texture->Prepare(r);
+    if (tex) SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
+    direct = tex && SDL_LockTexture(tex, nullptr, &locked, &pitch) == 0;
+    source = {static_cast<const uint8_t*>(locked), pitch, c.texture->width(), c.texture->height(),
+              c.texture->filter == TextureFilter::Linear};
+    if (direct) SDL_UnlockTexture(tex);  // SDL's software textures are plain memory: reading stays valid
   }
+  if (direct) {
+    // Upright quads straight into the screen's pixels; the rest in runs
+    // through SDL, in order.
+    render_detail::ArgbCanvas canvas = r.Canvas();
+    int pending = 0;  // first index not drawn yet
+    const int n = int(c.indexCount);
+    for (int k = 0; k + 6 <= n && ok;) {
+      const int b = si[k];
+      const bool quad = si[k + 1] == b + 1 && si[k + 2] == b + 2 && si[k + 3] == b && si[k + 4] == b + 2 &&
+                        si[k + 5] == b + 3 && b + 3 < int(sv.size());
+      if (!quad) {
+        k += 3;
+        continue;
+      }
+      if (pending < k) {
+        ok = sdlDraw(si.data() + pending, k - pending);
+        pending = k;
+      }
+      SDL_RenderFlush(r.renderer_);
+      if (render_detail::DrawUprightQuad(canvas, r.state_->fill, c.texture ? &source : nullptr, c.blend,
+                                         sv.data() + b)) {
+        pending = k + 6;
+        r.stats_.directQuads++;
+      }
+      k += 6;
+    }
+    if (ok) ok = sdlDraw(si.data() + pending, n - pending);
+  } else {
+    ok = sdlDraw(si.data(), int(si.size()));
+  }
+  if (!ok) return;
   r.stats_.drawCalls++;
   r.stats_.triangles += int(c.indexCount / 3);
 }

@@ -27,6 +27,9 @@ struct SDL_Surface;
 namespace engine {
 
 class Camera;
+namespace render_detail {
+struct ArgbCanvas;
+}
 
 // What a layer needs to place its geometry on the target.
 struct RenderView {
@@ -59,7 +62,8 @@ glm::mat4 WorldToPixels(const Camera& camera, int width, int height);
 struct FrameStats {
   int drawCalls = 0;  // SDL geometry calls
   int triangles = 0;
-  int maskPasses = 0;  // alpha masks composed
+  int maskPasses = 0;   // alpha masks composed
+  int directQuads = 0;  // upright quads our own filler drew (off-screen)
 };
 
 class Renderer {
@@ -113,6 +117,10 @@ class Renderer {
   void Present();
   // The built-in world layer can be turned off (a UI-only tool).
   void SetWorldLayerEnabled(bool on) { worldLayerEnabled_ = on; }
+  // Off-screen: upright quads are drawn by our own filler straight into the
+  // screen's pixels (the same pixels SDL's software renderer gives, faster).
+  // Off hands everything to SDL (tests compare both ways).
+  void SetDirectFill(bool on) { directFill_ = on; }
   // Clear colour when there is no main camera.
   glm::vec4 fallbackBackground{0, 0, 0, 1};
 
@@ -151,6 +159,9 @@ class Renderer {
   void ApplyGameView();
   // With a logical size: the screen's drawing covers the whole output again.
   void ResetView();
+  // Whether our own filler may draw a command of `texture` (null: flat colour) now.
+  bool DirectFillApplies(const Texture* texture) const;
+  render_detail::ArgbCanvas Canvas() const;
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -158,6 +169,7 @@ class Renderer {
   uint64_t serial_ = 0;
   uint64_t framesDrawn_ = 0;
   bool worldLayerEnabled_ = true;
+  bool directFill_ = true;
   int logicalWidth_ = 0, logicalHeight_ = 0;
   FrameStats stats_;
   std::unique_ptr<State> state_;

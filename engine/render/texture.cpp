@@ -179,7 +179,10 @@ bool Texture::CreateGpu(Renderer& renderer) {
     Log::Error("Texture '" + name_ + "' has no pixels left to upload (unreadable texture moved to another renderer)");
     cpu_ = PixelBuffer(width_, height_);
   }
-  gpu_ = SDL_CreateTexture(renderer.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+  // Streaming on the off-screen renderer: its own filler reads the pixels SDL
+  // holds (SDL_LockTexture), so what it draws is what SDL would draw.
+  const SDL_TextureAccess access = renderer.offscreen() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  gpu_ = SDL_CreateTexture(renderer.sdl(), SDL_PIXELFORMAT_RGBA32, access, width_, height_);
   if (!gpu_) {
     Log::Error("Texture '" + name_ + "': " + SDL_GetError());
     return false;

@@ -1,0 +1,383 @@
+#include "engine/render/soft_fill.h"
+
+#include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::render_detail {
+
+namespace {
+
+// How a source pixel lands on the screen.
+struct Paint {
+  unsigned r = 255, g = 255, b = 255, a = 255;  // colour and alpha modulate
+  BlendMode blend = BlendMode::Alpha;
+  // SDL's plain per-pixel-alpha blitter (alpha blend, nothing modulated, no
+  // scaling on the way) rounds differently from its general one.
+  bool plainAlpha = false;
+};
+
+inline uint32_t Pack(unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; }
+
+// Source pixels are read as 32-bit words: RGBA bytes, red lowest.
+static_assert(std::endian::native == std::endian::little, "texels are read as little-endian words");
+inline unsigned R(uint32_t s) { return s & 255; }
+inline unsigned G(uint32_t s) { return s >> 8 & 255; }
+inline unsigned B(uint32_t s) { return s >> 16 & 255; }
+inline unsigned A(uint32_t s) { return s >> 24; }
+
+// The loops below are written without branches so that they vectorise.
+
+// x / 255 without a division, exact for every x up to 65534 (any product of
+// two bytes).
+inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// One row of `n` source pixels over `dst` with the plain alpha blitter's
+// arithmetic: transparent texels leave the screen alone, opaque ones replace
+// it, the rest move each channel by (s - d) * a / 256, rounded down (written
+// here as (s * a + d * (256 - a)) / 256, which is the same and never negative).
+void BlendRowPlain(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step in 16-bit channels: s * a + d * (256 - a) < 65536.
+  const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256), k255 = _mm_set1_epi16(255);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+  // RGBA texels to the screen's B, G, R, A byte order.
+  auto swizzle = [](__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+  };
+  auto mix = [&](__m128i sv, __m128i dv) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i colour =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dv, _mm_sub_epi16(k256, a))), 8);
+    const __m128i alpha = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(k255, a)), 8));
+    return _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, colour));
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i sl = swizzle(_mm_unpacklo_epi8(s, zero)), sh = swizzle(_mm_unpackhi_epi8(s, zero));
+    const __m128i mixed = _mm_packus_epi16(mix(sl, _mm_unpacklo_epi8(d, zero)), mix(sh, _mm_unpackhi_epi8(d, zero)));
+    const __m128i sa = _mm_and_si128(s, alphaBits);
+    const __m128i clear = _mm_cmpeq_epi32(sa, zero), opaque = _mm_cmpeq_epi32(sa, alphaBits);
+    __m128i out = _mm_or_si128(_mm_and_si128(opaque, _mm_packus_epi16(sl, sh)), _mm_andnot_si128(opaque, mixed));
+    out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t s = src[i], d = dst[i];
+    const unsigned sa = A(s), ia = 256 - sa;
+    const unsigned r = (R(s) * sa + (d >> 16 & 255) * ia) >> 8;
+    const unsigned g = (G(s) * sa + (d >> 8 & 255) * ia) >> 8;
+    const unsigned b = (B(s) * sa + (d & 255) * ia) >> 8;
+    const unsigned a = sa + (((d >> 24) * (255 - sa)) >> 8);
+    const uint32_t mixed = Pack(a, r, g, b), opaque = Pack(255, R(s), G(s), B(s));
+    dst[i] = sa == 0 ? d : sa == 255 ? opaque : mixed;
+  }
+}
+
+// The general blitter's arithmetic: modulate, premultiply (alpha and
+// additive), then the blend, every step rounded down by a division by 255.
+template <BlendMode kBlend>
+void BlendRowGeneral(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Paint& p) {
+  const unsigned mr = p.r, mg = p.g, mb = p.b, ma = p.a;
+  int i = 0;
+#if defined(__SSE2__)
+  if constexpr (kBlend == BlendMode::Alpha) {
+    // Four pixels a step in 16-bit channels (every product is of two bytes).
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), k255 = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i mod = _mm_set_epi16(short(ma), short(mr), short(mg), short(mb), short(ma), short(mr), short(mg),
+                                      short(mb));  // in the screen's B, G, R, A order
+    auto div255 = [&](__m128i x) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    auto swizzle = [](__m128i x) {
+      return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    };
+    auto blend = [&](__m128i sv, __m128i dv) {
+      const __m128i m = div255(_mm_mullo_epi16(swizzle(sv), mod));
+      const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+      const __m128i premultiplied = div255(_mm_mullo_epi16(m, a));
+      const __m128i source = _mm_or_si128(_mm_and_si128(alphaLanes, m), _mm_andnot_si128(alphaLanes, premultiplied));
+      return _mm_add_epi16(source, div255(_mm_mullo_epi16(dv, _mm_sub_epi16(k255, a))));
+    };
+    for (; i + 4 <= n; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      const __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+      const __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t s = src[i], d = dst[i];
+    unsigned sr = Div255(R(s) * mr), sg = Div255(G(s) * mg), sb = Div255(B(s) * mb);
+    const unsigned sa = Div255(A(s) * ma), ia = 255 - sa;
+    unsigned dr = d >> 16 & 255, dg = d >> 8 & 255, db = d & 255, da = d >> 24;
+    if constexpr (kBlend == BlendMode::Alpha || kBlend == BlendMode::Additive) {
+      // (x * 255 / 255 is x: premultiplying by an opaque alpha changes nothing)
+      sr = Div255(sr * sa), sg = Div255(sg * sa), sb = Div255(sb * sa);
+    }
+    if constexpr (kBlend == BlendMode::Alpha) {
+      dr = sr + Div255(ia * dr), dg = sg + Div255(ia * dg), db = sb + Div255(ia * db), da = sa + Div255(ia * da);
+    } else if constexpr (kBlend == BlendMode::Additive) {
+      dr = std::min(255u, sr + dr), dg = std::min(255u, sg + dg), db = std::min(255u, sb + db);
+    } else if constexpr (kBlend == BlendMode::Multiply) {
+      dr = std::min(255u, (sr * dr + dr * ia) / 255), dg = std::min(255u, (sg * dg + dg * ia) / 255);
+      db = std::min(255u, (sb * db + db * ia) / 255), da = std::min(255u, (sa * da + da * ia) / 255);
+    } else {
+      dr = sr, dg = sg, db = sb, da = sa;
+    }
+    dst[i] = Pack(da, dr, dg, db);
+  }
+}
+
+void BlendRow(uint32_t* dst, const uint32_t* src, int n, const Paint& p) {
+  if (p.plainAlpha) return BlendRowPlain(dst, src, n);
+  switch (p.blend) {
+    case BlendMode::Alpha:
+      return BlendRowGeneral<BlendMode::Alpha>(dst, src, n, p);
+    case BlendMode::Additive:
+      return BlendRowGeneral<BlendMode::Additive>(dst, src, n, p);
+    case BlendMode::Multiply:
+      return BlendRowGeneral<BlendMode::Multiply>(dst, src, n, p);
+    case BlendMode::Replace:
+      return BlendRowGeneral<BlendMode::Replace>(dst, src, n, p);
+  }
+}
+
+// A flat colour alpha-blended over a span (the renderer's rectangle fill):
+// colour premultiplied once, then d * (255 - a) / 255 added.
+void FillSpanAlpha(uint32_t* __restrict dst, int n, unsigned r, unsigned g, unsigned b, unsigned a) {
+  r = r * a / 255, g = g * a / 255, b = b * a / 255;
+  const unsigned ia = 255 - a;
+  if (ia == 0) {
+    std::fill_n(dst, n, Pack(a, r, g, b));
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step in 16-bit channels (ia * d + 1 + (ia * d >> 8) stays
+  // below 65536).
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), factor = _mm_set1_epi16(short(ia));
+  const __m128i add = _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b));
+  auto scale = [&](__m128i channels) {
+    const __m128i x = _mm_mullo_epi16(channels, factor);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), add);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i lo = scale(_mm_unpacklo_epi8(d, zero)), hi = scale(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t d = dst[i];
+    dst[i] = Pack(Div255(ia * (d >> 24)) + a, Div255(ia * (d >> 16 & 255)) + r, Div255(ia * (d >> 8 & 255)) + g,
+                  Div255(ia * (d & 255)) + b);
+  }
+}
+
+bool Inside(const SDL_Rect& r, const SDL_Rect& outer) {
+  return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The linear stretch's sampling along one axis for `dst` pixels from `src`
+// texels (16.16 fixed point, 7-bit weights): for each output pixel the left
+// texel and the weight of the one after it (0..128). Ends past the first or
+// last texel centre hold the edge texel.
+struct LinearAxis {
+  int64_t start = 0;
+  int step = 0;
+};
+
+LinearAxis LinearSetup(int src, int dst) {
+  LinearAxis a;
+  a.step = int((int64_t(src) << 16) / dst);
+  // First pixel centre, rounded as a product of the step and one half.
+  a.start = ((int64_t(a.step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+  return a;
+}
+
+inline void LinearSample(const LinearAxis& a, int i, int src, int& index, int& weight) {
+  const int64_t fp = a.start + int64_t(i) * a.step;
+  if (fp < 0) {
+    index = 0, weight = 0;
+    return;
+  }
+  index = int(fp >> 16);
+  if (index > src - 2) {
+    index = src - 2, weight = 128;
+    return;
+  }
+  weight = int((fp >> 9) & 127);
+}
+
+}  // namespace
+
+bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource* texture, BlendMode blend,
+                     const SDL_Vertex v[4]) {
+  // The shape SDL copies as a rectangle: top-left, top-right, bottom-right,
+  // bottom-left, edges on the axes, one colour, uv growing right and down.
+  const SDL_Vertex &tl = v[0], &tr = v[1], &br = v[2], &bl = v[3];
+  if (tl.position.y != tr.position.y || br.position.y != bl.position.y || tl.position.x != bl.position.x ||
+      tr.position.x != br.position.x)
+    return false;
+  if (!(br.position.x > tl.position.x && br.position.y > tl.position.y)) return false;
+  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  if (!same(tl.color, tr.color) || !same(tl.color, br.color) || !same(tl.color, bl.color)) return false;
+  const SDL_Color color = tl.color;
+  // SDL keeps whole pixels, each of x, y, width and height cut towards zero.
+  const SDL_Rect dst{int(tl.position.x), int(tl.position.y), int(br.position.x - tl.position.x),
+                     int(br.position.y - tl.position.y)};
+
+  if (!texture) {
+    if (blend != BlendMode::Alpha) return false;
+    // A rectangle fill is at least one pixel wide and tall.
+    const SDL_Rect area = Intersect({dst.x, dst.y, std::max(dst.w, 1), std::max(dst.h, 1)}, canvas.clip);
+    for (int y = area.y; y < area.y + area.h; ++y)
+      FillSpanAlpha(canvas.pixels + size_t(y) * canvas.stride + area.x, area.w, color.r, color.g, color.b, color.a);
+    return true;
+  }
+
+  if (tl.tex_coord.x != bl.tex_coord.x || tr.tex_coord.x != br.tex_coord.x || tl.tex_coord.y != tr.tex_coord.y ||
+      bl.tex_coord.y != br.tex_coord.y)
+    return false;
+  if (!(br.tex_coord.x > tl.tex_coord.x && br.tex_coord.y > tl.tex_coord.y)) return false;
+  // uv past the picture's edges: SDL cuts the source and not the rectangle.
+  if (tl.tex_coord.x < 0 || tl.tex_coord.y < 0 || br.tex_coord.x > 1 || br.tex_coord.y > 1) return false;
+  const int tw = texture->width, th = texture->height;
+  if (tw <= 0 || th <= 0) return false;
+  // The source rectangle in whole texels; uv between texels is left to SDL,
+  // whose rounding of it we do not follow.
+  const float u0 = tl.tex_coord.x * float(tw), v0 = tl.tex_coord.y * float(th);
+  const float u1 = br.tex_coord.x * float(tw), v1 = br.tex_coord.y * float(th);
+  auto whole = [](float f) { return f == float(int(f)); };
+  if (!whole(u0) || !whole(v0) || !whole(u1) || !whole(v1)) return false;
+  SDL_Rect src{int(u0), int(v0), int(u1) - int(u0), int(v1) - int(v0)};
+  src = Intersect(src, SDL_Rect{0, 0, tw, th});
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;
+
+  Paint paint;
+  paint.r = color.r, paint.g = color.g, paint.b = color.b, paint.a = color.a;
+  paint.blend = blend;
+  const bool modulated = (color.r & color.g & color.b & color.a) != 255;
+  const uint8_t* texels = texture->pixels;
+  const size_t texPitch = size_t(texture->pitch);
+  const SDL_Rect area = Intersect(dst, canvas.clip);
+  if (area.w <= 0 || area.h <= 0) return true;
+  const int skipX = area.x - dst.x, skipY = area.y - dst.y;
+
+  if (src.w == dst.w && src.h == dst.h) {
+    // A copy texel for texel.
+    paint.plainAlpha = blend == BlendMode::Alpha && !modulated;
+    for (int y = 0; y < area.h; ++y)
+      BlendRow(canvas.pixels + size_t(area.y + y) * canvas.stride + area.x,
+               reinterpret_cast<const uint32_t*>(texels + size_t(src.y + skipY + y) * texPitch) + src.x + skipX, area.w,
+               paint);
+    return true;
+  }
+
+  // Scaled. A rectangle reaching past the screen is scaled whole into a
+  // picture of its own and then copied (so clipping cannot shift its texels);
+  // one inside the screen is scaled into place. A clip rectangle cutting a
+  // scaled one makes SDL scale another part of the source: that stays SDL's.
+  const bool offScreen = dst.x < 0 || dst.y < 0 || dst.x + dst.w > canvas.width || dst.y + dst.h > canvas.height;
+  if (canvas.clipped && !Inside(dst, canvas.clip)) return false;
+  const bool linear = texture->linear;
+  // Filtered, the second copy is an unscaled one; nearest scaling in place
+  // goes through the general blitter.
+  paint.plainAlpha = (linear || offScreen) && blend == BlendMode::Alpha && !modulated;
+  scratch.row.resize(size_t(area.w));
+
+  if (!linear) {
+    const uint32_t incX = uint32_t((int64_t(src.w) << 16) / dst.w), incY = uint32_t((int64_t(src.h) << 16) / dst.h);
+    scratch.columns.resize(size_t(area.w));
+    for (int i = 0; i < area.w; ++i) scratch.columns[i] = src.x + int((incX / 2 + uint32_t(skipX + i) * incX) >> 16);
+    for (int y = 0; y < area.h; ++y) {
+      const int sy = src.y + int((incY / 2 + uint32_t(skipY + y) * incY) >> 16);
+      const uint32_t* line = reinterpret_cast<const uint32_t*>(texels + size_t(sy) * texPitch);
+      for (int i = 0; i < area.w; ++i) scratch.row[i] = line[scratch.columns[i]];
+      BlendRow(canvas.pixels + size_t(area.y + y) * canvas.stride + area.x, scratch.row.data(), area.w, paint);
+    }
+    return true;
+  }
+
+  if (src.w < 2 || src.h < 2) return false;
+  const LinearAxis ax = LinearSetup(src.w, dst.w), ay = LinearSetup(src.h, dst.h);
+  scratch.columns.resize(size_t(area.w));
+  scratch.fractions.resize(size_t(area.w));
+  for (int i = 0; i < area.w; ++i) {
+    int index, weight;
+    LinearSample(ax, skipX + i, src.w, index, weight);
+    scratch.columns[i] = src.x + index;
+    scratch.fractions[i] = uint8_t(weight);
+  }
+  for (int y = 0; y < area.h; ++y) {
+    int index, wy;
+    LinearSample(ay, skipY + y, src.h, index, wy);
+    const uint32_t* r0;
+    const uint32_t* r1;
+    // Rows past the first or last texel centre take that row alone.
+    const int64_t fp = ay.start + int64_t(skipY + y) * ay.step;
+    if (fp < 0 || (fp >> 16) > src.h - 2) {
+      const int edge = fp < 0 ? 0 : src.h - 1;
+      r0 = r1 = reinterpret_cast<const uint32_t*>(texels + size_t(src.y + edge) * texPitch);
+      wy = 0;
+    } else {
+      r0 = reinterpret_cast<const uint32_t*>(texels + size_t(src.y + index) * texPitch);
+      r1 = reinterpret_cast<const uint32_t*>(texels + size_t(src.y + index + 1) * texPitch);
+    }
+    const unsigned wy0 = unsigned(wy), wy1 = 128 - wy0;
+    // Both directions weighted before one rounding down (SDL's vector path,
+    // which the edges share): each channel is
+    // ((left0 * wy1 + left1 * wy) * wx1 + (right0 * wy1 + right1 * wy) * wx) >> 14.
+    uint32_t* __restrict out = scratch.row.data();
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vy1 = _mm_set1_epi16(short(wy1)), vy0 = _mm_set1_epi16(short(wy0));
+    for (int i = 0; i < area.w; ++i) {
+      const int c = scratch.columns[i];
+      const unsigned wx = scratch.fractions[i];
+      // Texels c and c + 1 of both rows, as 16-bit channels.
+      const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + c)), zero);
+      const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + c)), zero);
+      const __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, vy1), _mm_mullo_epi16(bottom, vy0));
+      const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));  // left, right per channel
+      __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32(int((128 - wx) | wx << 16)));
+      sum = _mm_srli_epi32(sum, 14);
+      sum = _mm_packs_epi32(sum, sum);
+      out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+    }
+#else
+    for (int i = 0; i < area.w; ++i) {
+      const int c = scratch.columns[i];
+      const unsigned wx = scratch.fractions[i], wx1 = 128 - wx;
+      const uint32_t a0 = r0[c], a1 = r0[c + 1], b0 = r1[c], b1 = r1[c + 1];
+      uint32_t v = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned left = (a0 >> shift & 255) * wy1 + (b0 >> shift & 255) * wy0;
+        const unsigned right = (a1 >> shift & 255) * wy1 + (b1 >> shift & 255) * wy0;
+        v |= ((left * wx1 + right * wx) >> 14) << shift;
+      }
+      out[i] = v;
+    }
+#endif
+    BlendRow(canvas.pixels + size_t(area.y + y) * canvas.stride + area.x, scratch.row.data(), area.w, paint);
+  }
+  return true;
+}
+
+}  // namespace engine::render_detail
