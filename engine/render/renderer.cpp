@@ -495,7 +495,11 @@ void RendererAccess::DrawTriangles(Renderer& r, const DrawList& list, const Draw
     prepared = true;
     tex = c.texture->Prepare(r);
     if (tex) SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
-    direct = tex && SDL_LockTexture(tex, nullptr, &locked, &pitch) == 0;
+    // Our filler reads RGBA texels; pictures already in the screen's own
+    // order (video frames) are plain copies SDL does as fast.
+    Uint32 format = 0;
+    direct = tex && SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 &&
+             format == SDL_PIXELFORMAT_RGBA32 && SDL_LockTexture(tex, nullptr, &locked, &pitch) == 0;
     source = {static_cast<const uint8_t*>(locked), pitch, c.texture->width(), c.texture->height(),
               c.texture->filter == TextureFilter::Linear};
     if (direct) SDL_UnlockTexture(tex);  // SDL's software textures are plain memory: reading stays valid

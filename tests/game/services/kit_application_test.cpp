@@ -145,11 +145,12 @@ TEST_F(KitApplicationTest, FreeSpaceMustBeMoreThanTwiceTheSize) {
     EXPECT_EQ(desktop.CheckAvailableStorageSpace(c.size), c.enough) << c.free << " free for " << c.size;
   }
   EXPECT_EQ(asked, dir_.string());
-  // The real figure of the data folder's disk.
+  // The real figure of the data folder's disk (other programs write to it
+  // meanwhile, so the checks keep a wide margin on either side).
   KyDesktopApplication::SetFreeSpaceSource(nullptr);
   const uint64_t free = KyDesktopApplication::FreeSpaceOf(dir_.string());
-  ASSERT_GT(free, 2u);
-  EXPECT_TRUE(desktop.CheckAvailableStorageSpace(free / 2 - 1));
+  ASSERT_GT(free, 4u);
+  EXPECT_TRUE(desktop.CheckAvailableStorageSpace(free / 4));
   EXPECT_FALSE(desktop.CheckAvailableStorageSpace(free));
   EXPECT_EQ(KyDesktopApplication::FreeSpaceOf((dir_ / "missing").string()), 0u);
 }
