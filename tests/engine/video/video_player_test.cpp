@@ -19,9 +19,17 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-// Two seconds: red for the first, blue for the second, with a tone.
+// Two seconds: red for the first, blue for the second, with a tone; made
+// once per test process and removed when it ends.
+struct RedBlueFile {
+  std::string path;
+  ~RedBlueFile() {
+    std::error_code ec;
+    fs::remove(path, ec);
+  }
+};
 const std::string& RedBlueClip() {
-  static std::string path = [] {
+  static const RedBlueFile clip{[] {
     std::string p = (fs::temp_directory_path() / ("redblue-" + std::to_string(::getpid()) + ".mp4")).string();
     std::string cmd =
         "ffmpeg -loglevel error -y -f lavfi -i color=c=red:s=64x48:r=30:d=1 -f lavfi -i color=c=blue:s=64x48:r=30:d=1 "
@@ -30,8 +38,8 @@ const std::string& RedBlueClip() {
         p;
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     return p;
-  }();
-  return path;
+  }()};
+  return clip.path;
 }
 
 struct VideoPlayerTest : ::testing::Test {

@@ -23,26 +23,35 @@ std::string MakeClip(const std::string& name, int seconds) {
   return path;
 }
 
+// A file made once per test process and removed when the process ends.
+struct ProcessFile {
+  std::string path;
+  ~ProcessFile() {
+    std::error_code ec;
+    fs::remove(path, ec);
+  }
+};
+
 }  // namespace
 
 const std::string& TwoSecondClip() {
-  static std::string path = MakeClip("two.mp4", 2);
-  return path;
+  static const ProcessFile clip{MakeClip("two.mp4", 2)};
+  return clip.path;
 }
 
 const std::string& OneSecondClip() {
-  static std::string path = MakeClip("one.mp4", 1);
-  return path;
+  static const ProcessFile clip{MakeClip("one.mp4", 1)};
+  return clip.path;
 }
 
 const std::string& OneSecondVoice() {
-  static std::string path = [] {
+  static const ProcessFile voice{[] {
     std::string p = TempFile("voice.wav");
     std::string cmd = "ffmpeg -loglevel error -y -f lavfi -i sine=f=330:d=1 -ac 1 -c:a pcm_s16le " + p;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return p;
-  }();
-  return path;
+  }()};
+  return voice.path;
 }
 
 void AddVideo(const std::string& root, const std::string& videoKey, const std::string& file) {
