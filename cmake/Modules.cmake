@@ -1,6 +1,55 @@
 # Small helpers so every module folder declares itself in a few lines.
 include(Layers)
 
+# Precompiled headers: the standard and library headers that most files
+# include (the JSON library and glm alone take seconds per file) are parsed
+# once per build instead of once per unity batch. One header serves every
+# module and one, with the test framework added, every test binary; each is
+# made by a small object library compiled with its users' flags (position
+# independent code, definitions), which GCC needs to take it.
+option(DENTIST_PCH "Precompile the headers most files include" ON)
+set(DENTIST_PCH_HEADERS
+  <algorithm> <any> <array> <atomic> <chrono> <cmath> <condition_variable> <coroutine> <cstdint> <cstring>
+  <deque> <filesystem> <fstream> <functional> <iomanip> <iostream> <list> <map> <memory> <mutex> <optional>
+  <random> <ranges> <set> <span> <sstream> <string> <string_view> <thread> <unordered_map> <unordered_set>
+  <utility> <variant> <vector> <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/matrix_transform.hpp>)
+
+# dentist_use_pch(TARGET KIND): TARGET reuses the precompiled header of KIND
+# ("module" or "test"), made the first time it is asked for.
+function(dentist_use_pch target kind)
+  if(NOT DENTIST_PCH)
+    return()
+  endif()
+  set(host dentist_pch_${kind})
+  if(NOT TARGET ${host})
+    set(stub ${PROJECT_BINARY_DIR}/dentist_pch_stub.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// The precompiled headers are made with this file's flags.\n")
+    endif()
+    add_library(${host} OBJECT ${stub})
+    target_include_directories(${host} PRIVATE ${PROJECT_SOURCE_DIR})
+    # engine_core's public definitions reach every module.
+    target_compile_definitions(${host} PRIVATE $<TARGET_PROPERTY:engine_core,INTERFACE_COMPILE_DEFINITIONS>)
+    set(headers ${DENTIST_PCH_HEADERS})
+    if(kind STREQUAL "test")
+      # Test binaries are executables: position independent as such (-fPIE).
+      set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      if(CMAKE_POSITION_INDEPENDENT_CODE)
+        target_compile_options(${host} PRIVATE -fPIE)
+      endif()
+      target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
+      list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+    elseif(DENTIST_SHARED_MODULES)
+      set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+  # A header that does not fit is skipped quietly otherwise, and each file
+  # parses every header again.
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
+
 # dentist_module(NAME DEPS dep...): a static library (shared with
 # DENTIST_SHARED_MODULES) from every .cpp in the calling folder (recursively),
 # exposing the repository root as include path.
@@ -17,6 +66,7 @@ function(dentist_module name)
     endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
+    dentist_use_pch(${name} module)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -39,6 +89,7 @@ function(dentist_test name)
     DENTIST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DENTIST_BINARY_DIR="${PROJECT_BINARY_DIR}"
     DENTIST_GENERATED_DIR="${DENTIST_GENERATED_DIR}")
+  dentist_use_pch(${name} test)
   add_dependencies(${name} assets)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
