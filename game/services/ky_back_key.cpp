@@ -14,7 +14,7 @@ ENGINE_COMPONENT(kytheon::util::KyBackKey) {}
 
 namespace kytheon::util {
 
-const char* const KyBackKey::kBackButtons[] = {"KyPopupCancel", "KyPopupOk", "Close",
+const char* const KyBackKey::kBackButtons[] = {"KyPopupCancel", "KyPopupOk", "CloseButton", "Close",
                                                "close_btn",     "BackBtn",   "HomeBtn"};
 
 namespace {

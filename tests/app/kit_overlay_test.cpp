@@ -13,6 +13,7 @@
 
 #include "app/game_host.h"
 #include "app/window_input.h"
+#include "engine/ads/full_screen_ad.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/stored_settings.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_event_system.h"
+#include "game/ads/ads_mgr.h"
 #include "game/base/server_address.h"
 #include "game/base/singleton.h"
 #include "game/hospital/main_page.h"
@@ -243,6 +245,20 @@ TEST_F(KitOverlayTest, EscapeDoesWhatThePhonesBackKeyWould) {
   EXPECT_EQ(KyBackKey::Target(), host_->runtime().FindObject("CinemaPanel")->FindPath("HomeBtn"));
   EXPECT_TRUE(PressEscape());
   EXPECT_TRUE(StepUntil([&] { return MainPageShown(); }, 10)) << "back on the main page";
+
+  // A full-screen ad closes once its close button shows, not before.
+  game::AdsMgr* ads = game::AdsMgr::Instance();
+  ASSERT_NE(ads, nullptr);
+  ads->SetAdsStyle(game::AdsStyle::Interstitial);
+  ASSERT_TRUE(StepUntil([&] { return ads->interstitialAd && ads->interstitialAd->CanShowAd(); }, 10)) << "loaded";
+  ads->ShowAdsStyle(game::AdsStyle::Interstitial);
+  ASSERT_TRUE(StepUntil([&] { return host_->runtime().FindObject("CloseButton") != nullptr; }, 5)) << "shown";
+  EXPECT_FALSE(ads->isCloseInterstitialAd);
+  ASSERT_TRUE(StepUntil([&] { return KyBackKey::Target() == host_->runtime().FindObject("CloseButton"); }, 10))
+      << "its close button is the way back once it shows";
+  EXPECT_TRUE(PressEscape());
+  EXPECT_TRUE(StepUntil([&] { return ads->isCloseInterstitialAd; }, 5)) << "the ad closed";
+  EXPECT_TRUE(MainPageShown());
 }
 
 TEST_F(KitOverlayTest, ThePermissionNoticeDragsAfterHalfACentimetre) {
