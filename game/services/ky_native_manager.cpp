@@ -161,23 +161,6 @@ float KyNativeManager::GetScreenDpi() { return Native().dpi > 0 ? Native().dpi :
 
 void KyNativeManager::SetScreenDpi(float dpi) { Native().dpi = dpi > 0 ? dpi : 0; }
 
-std::string KyNativeManager::SchemeOf(const std::string& urlscheme) {
-  const size_t colon = urlscheme.find(':');
-  const std::string scheme = Lower(urlscheme.substr(0, colon));
-  if (scheme.empty() || !std::isalpha(static_cast<unsigned char>(scheme[0]))) return "";
-  for (char c : scheme)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '.' && c != '-') return "";
-  return scheme;
-}
-
-bool KyNativeManager::IsValidURL(const std::string& url) {
-  const size_t colon = url.find(':');
-  if (colon == std::string::npos || SchemeOf(url).empty()) return false;
-  for (char c : url)
-    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) == 0x7f) return false;
-  return true;
-}
-
 bool KyNativeManager::DetectAppInstalled(const std::string& urlscheme) {
   const std::string scheme = SchemeOf(urlscheme);
   if (scheme.empty()) return false;
