@@ -93,17 +93,6 @@ void TakeDemoScreenshot(engine::Renderer& renderer, bool drawn) {
   if (!renderer.SaveScreenshot(path)) engine::Log::Warning("No screenshot written to " + path);
 }
 
-// A video opening on its worker thread gets a moment between headless
-// frames, which otherwise run far faster than it can open the file.
-void LetVideosOpen(engine::Runtime& rt) {
-  for (engine::VideoPlayer* p : rt.FindAll<engine::VideoPlayer>(false)) {
-    if (p->isPreparing()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      return;
-    }
-  }
-}
-
 // With --log-sounds: each sound that started this frame, with where in the
 // device's output it begins (what a recording of the speakers would show).
 void PrintSoundStarts() {
@@ -131,6 +120,9 @@ void PrintSoundMoment(const std::string& what) {
 // window's: a press in a bar touches nothing.
 int RunHeadless(app::GameHost& host) {
   engine::Runtime& rt = host.runtime();
+  // Frames here run far faster than a video opens its file: each waits for
+  // that, so a seed or a demo plays the same on a busy machine.
+  rt.SetAwaitsBackgroundWork(true);
   const app::Options& o = host.options();
   const glm::ivec2 screen{o.screenWidth, o.screenHeight};
   std::unique_ptr<engine::Renderer> renderer;
@@ -178,7 +170,6 @@ int RunHeadless(app::GameHost& host) {
     if (renderer) TakeDemoScreenshot(*renderer, false);
     rt.FinishFrame();
     if (rt.quitRequested()) break;
-    LetVideosOpen(rt);
   }
   if (renderer && !o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) return 1;
   return 0;

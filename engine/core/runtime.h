@@ -125,6 +125,11 @@ class Runtime {
   void SetFixedDeltaTime(float s) { time_.fixedDeltaTime = s; }
   void AddSystem(FrameSystem* system);
   void RemoveSystem(FrameSystem* system);
+  // When set, work the frame hands to other threads (a video opening its
+  // file) is waited for where the frame looks at it, so a run plays the same
+  // whatever the machine's load. Headless runs set it; a window must not.
+  void SetAwaitsBackgroundWork(bool on) { awaitsBackgroundWork_ = on; }
+  bool awaitsBackgroundWork() const { return awaitsBackgroundWork_; }
 
   Pointer& pointer() { return pointer_; }
   int screenWidth() const { return screenWidth_; }
@@ -199,6 +204,7 @@ class Runtime {
   int screenHeight_ = 1080;
   bool quitting_ = false;
   bool quitRequested_ = false;
+  bool awaitsBackgroundWork_ = false;
   std::unique_ptr<RoutineScheduler> routines_;
   Runtime* previous_ = nullptr;
 };

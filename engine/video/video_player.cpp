@@ -5,6 +5,7 @@
 
 #include "engine/audio/sound_stream.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ namespace engine {
 struct VideoPlayer::Worker {
   std::mutex mutex;
   std::condition_variable wake;
+  std::condition_variable settled;  // the file's opening ended
   std::thread thread;
   VideoDecoder decoder;  // used by the thread, or by the main thread under decodeMutex
   std::mutex decodeMutex;
@@ -69,6 +71,7 @@ struct VideoPlayer::Worker {
       if (ok) info = decoder.info();
       sound = std::move(track);
     }
+    settled.notify_all();
     if (!ok) return;
     std::unique_lock l(mutex);
     while (!quit) {
@@ -91,6 +94,13 @@ struct VideoPlayer::Worker {
         havePicture = true;
       }
     }
+  }
+
+  // Blocks until the file is open or failed to (main thread: `quit` is only
+  // ever set by the destructor, on that thread).
+  void AwaitOpen() {
+    std::unique_lock l(mutex);
+    settled.wait(l, [&] { return opened || failed; });
   }
 
   void Request(double t, const VideoOutput& output) {
@@ -174,6 +184,7 @@ void VideoPlayer::OnWake() {
 
 void VideoPlayer::OnFrame(float dt) {
   if (preparing_ && worker_) {
+    if (Runtime* rt = Runtime::Current(); rt && rt->awaitsBackgroundWork()) worker_->AwaitOpen();
     bool opened, failed;
     std::string why;
     {

@@ -200,6 +200,30 @@ TEST_F(VideoPlayerTest, AMissingFileIsReportedNotPrepared) {
   Log::SetEcho(true);
 }
 
+// A run that waits for background work sees a file open (or fail to) in
+// the first frame, however long the opening takes: frames replay the same.
+TEST_F(VideoPlayerTest, AwaitingBackgroundWorkSettlesTheOpeningInTheFirstFrame) {
+  Log::SetEcho(false);
+  rt.SetAwaitsBackgroundWork(true);
+  player->SetUrl(RedBlueClip());
+  player->Play();
+  rt.Step(kDt);
+  EXPECT_TRUE(player->isPrepared()) << player->error();
+  EXPECT_EQ(prepared, 1);
+  rt.Step(kDt);
+  EXPECT_EQ(started, 1) << "playback begins on the frame after";
+
+  std::string err;
+  VideoPlayer* missing = SceneObject::Create("missing")->Add<VideoPlayer>();
+  missing->onError = [&](VideoPlayer&, const std::string& e) { err = e; };
+  missing->SetUrl("/nonexistent/video.mp4");
+  missing->Play();
+  rt.Step(kDt);
+  EXPECT_FALSE(missing->isPreparing());
+  EXPECT_NE(err.find("cannot open"), std::string::npos);
+  Log::SetEcho(true);
+}
+
 }  // namespace
 
 #include "engine/ui/image.h"
