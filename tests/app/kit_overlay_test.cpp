@@ -89,12 +89,7 @@ class KitOverlayTest : public ::testing::Test {
     return ui && ui->currentPage == game::UIInfo::MainPage && page && page->activeInHierarchy();
   }
   void Tap(engine::SceneObject* o) {
-    ASSERT_NE(o, nullptr);
-    const glm::vec2 at = app::GameHost::ScreenPointOf(*o);
-    host_->runtime().pointer().Press(at);
-    host_->Step();
-    host_->Step();
-    host_->runtime().pointer().Release(at);
+    ASSERT_TRUE(test_support::TapObject(*host_, o));
     // Buttons act once they have sprung back; the double-tap lock lets go.
     Steps(0.6f);
   }

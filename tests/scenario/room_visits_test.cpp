@@ -87,6 +87,14 @@ class RoomVisitsTest : public GameScenario {
     Wait(1.0);
     Tap(figure);
   }
+  bool PatientVideoPlaying() {
+    auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
+    return video && video->videoPlayer->isPlaying();
+  }
+  bool TreatmentRoomShowsTheFirstTool() {
+    auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
+    return room && room->object()->activeInHierarchy() && room->ToolOfStep(1);
+  }
 };
 
 TEST_F(RoomVisitsTest, EveryAnimalIsTreatedAndTheEmptyRoomLeadsHome) {
@@ -108,22 +116,12 @@ TEST_F(RoomVisitsTest, EveryAnimalIsTreatedAndTheEmptyRoomLeadsHome) {
         << patient << " is picked and the book has shown";
 
     // The video, skipped; the house ad, closed.
-    ASSERT_TRUE(StepUntil(
-        [&] {
-          auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
-          return video && video->videoPlayer->isPlaying();
-        },
-        8));
+    ASSERT_TRUE(StepUntil([&] { return PatientVideoPlaying(); }, 8));
     Tap(PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage)->skipBtnObj.get());
     ASSERT_TRUE(CloseInterstitial());
 
     // Every tool in turn; a tray item where the step offers a choice.
-    ASSERT_TRUE(StepUntil(
-        [&] {
-          auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
-          return room && room->object()->activeInHierarchy() && room->ToolOfStep(1);
-        },
-        10));
+    ASSERT_TRUE(StepUntil([&] { return TreatmentRoomShowsTheFirstTool(); }, 10));
     auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
     const auto& steps = data->currentPatientData->therapeuticStepList;
     for (int step = 1; step <= int(steps.size()); ++step) {
@@ -164,21 +162,11 @@ TEST_F(RoomVisitsTest, EscapeInTheTreatmentRoomGoesBackByItsHomeButton) {
   const std::string patient = data->currentRoomPatientDataList->front();
   Wait(1.0);
   PickPatient(patient);
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        auto* video = PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage);
-        return video && video->videoPlayer->isPlaying();
-      },
-      10));
+  ASSERT_TRUE(StepUntil([&] { return PatientVideoPlaying(); }, 10));
   EXPECT_FALSE(kytheon::util::KyBackKey::Press()) << "the video has no way back";
   Tap(PageAs<game::PlayPatientVideoPage>(game::UIInfo::PlayPatientVideoPage)->skipBtnObj.get());
   ASSERT_TRUE(CloseInterstitial());
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        auto* room = PageAs<game::TreatmentRoomPage>(game::UIInfo::TreatmentRoomPage);
-        return room && room->object()->activeInHierarchy() && room->ToolOfStep(1);
-      },
-      10));
+  ASSERT_TRUE(StepUntil([&] { return TreatmentRoomShowsTheFirstTool(); }, 10));
   Wait(1.0);
   engine::SceneObject* target = kytheon::util::KyBackKey::Target();
   ASSERT_NE(target, nullptr);

@@ -9,4 +9,15 @@ std::unique_ptr<app::GameHost> BootGame(const app::Options& options) {
   return std::make_unique<app::GameHost>(options);
 }
 
+bool TapObject(app::GameHost& host, engine::SceneObject* object) {
+  if (!object) return false;
+  const glm::vec2 at = app::GameHost::ScreenPointOf(*object);
+  host.runtime().pointer().Press(at);
+  host.Step();
+  host.Step();
+  host.runtime().pointer().Release(at);
+  host.Step();
+  return true;
+}
+
 }  // namespace test_support

@@ -23,4 +23,9 @@ void ReturningPlayer(const std::string& dataDir);
 // The game booted on `options`, its data folder a returning player's.
 std::unique_ptr<app::GameHost> BootGame(const app::Options& options);
 
+// Taps `object` where it is drawn, through the host's pointer as a finger
+// does: down for two frames, then up, and one frame for the release to act.
+// False (and nothing tapped) when there is no object.
+bool TapObject(app::GameHost& host, engine::SceneObject* object);
+
 }  // namespace test_support

@@ -81,15 +81,7 @@ class FirstStartTest : public ::testing::Test {
     auto all = host_->runtime().FindAll<IntroScript>(false);
     return all.empty() ? nullptr : all.front();
   }
-  void Tap(engine::SceneObject* o) {
-    ASSERT_NE(o, nullptr);
-    const glm::vec2 at = app::GameHost::ScreenPointOf(*o);
-    host_->runtime().pointer().Press(at);
-    host_->Step();
-    host_->Step();
-    host_->runtime().pointer().Release(at);
-    host_->Step();
-  }
+  void Tap(engine::SceneObject* o) { ASSERT_TRUE(test_support::TapObject(*host_, o)); }
   PolicyPopup* Popup() { return PolicyPopup::Instacne.get(); }
   engine::SceneObject* InPopup(const std::string& path) {
     PolicyPopup* p = Popup();
