@@ -104,7 +104,9 @@ TEST(DemoTest, TreatsThreePatientsOfBothHospitalsInTheOrderGiven) {
       const Look look = LookOf(*picture);
       EXPECT_GT(look.colours.size(), 40u) << "a flat picture";
       EXPECT_LT(look.dark, 0.3) << "mostly black";
-      if (previous) EXPECT_GT(Changed(*previous, *picture), 0.01) << "the same picture as the step before";
+      if (previous) {
+        EXPECT_GT(Changed(*previous, *picture), 0.01) << "the same picture as the step before";
+      }
       previous = std::move(picture);
     }
   }

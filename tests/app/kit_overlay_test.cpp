@@ -149,7 +149,9 @@ TEST_F(KitOverlayTest, TheKitDialogIsTappedThroughAndRunsTheTappedButtonsAction)
     EXPECT_EQ(TextIn(panel, KyNativePopup::kMessage), "A new version\nis ready");
     EXPECT_EQ(TextIn(panel, std::string(KyNativePopup::kOk) + "/Label"), "OK");
     EXPECT_EQ(panel->FindPath(KyNativePopup::kCancel) != nullptr, c.withCancel);
-    if (c.withCancel) EXPECT_EQ(TextIn(panel, std::string(KyNativePopup::kCancel) + "/Label"), "Cancel");
+    if (c.withCancel) {
+      EXPECT_EQ(TextIn(panel, std::string(KyNativePopup::kCancel) + "/Label"), "Cancel");
+    }
 
     // The main page's buttons below are out of reach while it shows.
     Tap(host_->runtime().FindObject("MainPage")->FindPath("TopBar/Settings"));

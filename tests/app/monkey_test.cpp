@@ -45,7 +45,9 @@ TEST(MonkeyTest, SeedsPlayTheGameAndReplayExactly) {
     EXPECT_EQ(report.rfind("monkey: seed " + std::string(seed) + ", 150 s played, ", 0), 0u) << report;
     EXPECT_NE(report.find("MainPage"), std::string::npos) << report;
     somePatient = somePatient || report.find("patients reached: none") == std::string::npos;
-    if (std::string(seed) == "1") EXPECT_EQ(PlayMonkey(dir, spec).lines, run.lines) << "the same seed plays the same";
+    if (std::string(seed) == "1") {
+      EXPECT_EQ(PlayMonkey(dir, spec).lines, run.lines) << "the same seed plays the same";
+    }
   }
   // Touches land on what can be touched: the children get past the main page.
   EXPECT_TRUE(somePatient) << "no seed reached a patient's treatment room";

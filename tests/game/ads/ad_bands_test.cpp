@@ -55,7 +55,9 @@ TEST_F(AdBandsTest, TheTreatmentRoomBandTakesThePatientsColour) {
     game::HospitalDataMgr::Instance()->currentPatientName = c.patient;
     TreatmentRoomPageAdBg* band = MakeBand<TreatmentRoomPageAdBg>();
     EXPECT_EQ(On(band->adBgImg), c.colour != nullptr);
-    if (c.colour) EXPECT_EQ(Hex(band->adBgImg->color()), c.colour) << "others keep the image's colour";
+    if (c.colour) {
+      EXPECT_EQ(Hex(band->adBgImg->color()), c.colour) << "others keep the image's colour";
+    }
     band->object()->parent()->Destroy();
     Frame();
   }
