@@ -25,7 +25,6 @@ void HospitalKit::LogPlainEvent(const std::string& name) {
 }
 
 void HospitalKit::SelectPeople(const std::string& room, const std::string& patient, int count) {
-  engine::Log::Info("Analytics event: select_people " + room + " " + patient + " " + std::to_string(count));
   kytheon::util::KyAnalyticsManager::SelectPeople(room, patient, count);
   if (Installed().selectPeople) Installed().selectPeople(room, patient, count);
 }

@@ -63,7 +63,7 @@ class WindowTest : public ::testing::Test {
 
 const std::string kAnimalRoomOpened = "Audio/BGM/waiting room";  // the waiting room's own music
 const std::string kHospitalPicked = "Analytics event: select_animal";
-const std::string kPatientPicked = "Analytics event: select_people AnimalRoom ";
+const std::string kPatientPicked = "Analytics event: selectPeople hospitalName=AnimalRoom ";
 
 TEST_F(WindowTest, ClicksLandOnTheAnimalHospitalAndItsPatientsWhereTheyAreDrawn) {
   const Layout layout = ReadLayout(dir);

@@ -163,7 +163,7 @@ TEST_F(RoomTest, APickIsFinalUntilThePageShowsAgain) {
   EXPECT_EQ(game::GameData::Instance()->clickPeopleCount, 1);
   EXPECT_EQ(engine::Log::Count("Analytics event: elephant_click"), 1);
   EXPECT_EQ(engine::Log::Count("Analytics event: crocodile_click"), 0);
-  EXPECT_TRUE(engine::Log::Contains("select_people AnimalRoom elephant 1"));
+  EXPECT_TRUE(engine::Log::Contains("Analytics event: selectPeople hospitalName=AnimalRoom patientName=elephant num=1"));
   ASSERT_NE(HospitalDataMgr::Instance()->GetNpcData("elephant"), nullptr);
   EXPECT_FALSE(roomPage()->object()->activeSelf()) << "the book's step closes the room";
 }
