@@ -188,6 +188,7 @@ void SpriteCache::ClearSearchFolders() {
 
 void SpriteCache::Clear() {
   textures_.clear();
+  sizesMade_.clear();
   naturalSizes_.clear();
   failed_.clear();
 }
@@ -197,6 +198,7 @@ void SpriteCache::AddSource(const std::string& path, std::string bytes) {
   std::string prefix = path + "@";
   for (auto it = textures_.begin(); it != textures_.end();)
     it = it->first.compare(0, prefix.size(), prefix) == 0 ? textures_.erase(it) : std::next(it);
+  sizesMade_.erase(path);
   naturalSizes_.erase(path);
   failed_.erase(path);
 }
@@ -289,12 +291,27 @@ std::shared_ptr<Texture> SpriteCache::LoadTextureForSize(const std::string& path
   if (!IsSvgPath(path) && !sources_.count(path)) return LoadTexture(path);
   if (sources_.count(path) && !LooksLikeSvg(sources_[path])) return LoadTexture(path);
   const Renderer* screen = Renderer::Current();
-  int bucket = SizeBucket(std::max(1, longerSidePixels), screen ? std::max(screen->width(), screen->height()) : 0);
+  const int wanted = std::max(1, longerSidePixels), coarse = SizeBucket(wanted);
+  int bucket = SizeBucket(wanted, screen ? std::max(screen->width(), screen->height()) : 0);
+  std::vector<int>& made = sizesMade_[path];
+  if (bucket != coarse) {
+    // A size made before, up to the coarse bucket, serves; a picture growing
+    // past one made less than a coarse step smaller (a zoom, a squash) takes
+    // the coarse bucket, so that a zoom makes no more rasters than coarse
+    // steps alone would.
+    int reuse = 0;
+    for (int size : made)
+      if (size >= wanted && size <= coarse && (reuse == 0 || size < reuse)) reuse = size;
+    const bool growing = std::any_of(made.begin(), made.end(),
+                                     [&](int size) { return size < wanted && SizeBucket(size + 1) >= wanted; });
+    bucket = reuse ? reuse : growing ? coarse : bucket;
+  }
   std::string key = path + "@" + std::to_string(bucket);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture;
   auto t = Decode(path, bucket);
   if (!t) return nullptr;
   textures_[key] = Entry{t};
+  made.push_back(bucket);
   return t;
 }
 

@@ -47,7 +47,8 @@ class SpriteCache {
   // An SVG rasterised so that its longer side is the bucket at or above
   // `longerSidePixels` (aspect kept); PNG files ignore the size. Sizes whose
   // bucket would be larger than the current renderer's longer side take the
-  // finer steps of SizeBucket.
+  // finer steps of SizeBucket, or a finer one made before up to the bucket;
+  // a picture growing past a finer step it has takes the bucket itself.
   std::shared_ptr<Texture> LoadTextureForSize(const std::string& path, int longerSidePixels);
   // The bucket a wanted size falls into. With `screenPixels` (the target's
   // longer side), a bucket past it is narrowed to steps of about 4.4 %, so a
@@ -77,7 +78,8 @@ class SpriteCache {
   glm::ivec2 NaturalSize(const std::string& path);
 
   std::unordered_map<std::string, std::string> sources_;
-  std::unordered_map<std::string, Entry> textures_;  // key: path + "@" + bucket (0 = natural)
+  std::unordered_map<std::string, Entry> textures_;              // key: path + "@" + bucket (0 = natural)
+  std::unordered_map<std::string, std::vector<int>> sizesMade_;  // buckets in textures_, by path
   std::unordered_map<std::string, glm::ivec2> naturalSizes_;
   std::unordered_map<std::string, bool> failed_;
   std::vector<std::string> folders_;

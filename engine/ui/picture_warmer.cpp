@@ -36,6 +36,20 @@ void PictureWarmer::WarmLoaded(SceneObject* root) {
   if (g_warmer && root) g_warmer->Queue(root);
 }
 
+bool PictureWarmer::HeldFromDrawing(const SceneObject* o) {
+  if (!g_warmer || g_warmer->held_.empty()) return false;
+  for (; o; o = o->parent())
+    for (const Held& h : g_warmer->held_)
+      if (h.root.get() == o) return true;
+  return false;
+}
+
+void PictureWarmer::SetCovered(bool covered) {
+  if (!g_warmer) return;
+  g_warmer->covered_ = covered;
+  if (!covered) g_warmer->held_.clear();
+}
+
 void PictureWarmer::Queue(SceneObject* root) {
   if (root) roots_.push_back({Ref<SceneObject>(root), 0});
 }
@@ -57,6 +71,7 @@ void PictureWarmer::AfterLateFrame(float) {
     for (Waiting& w : roots_) ++w.frames;
     std::erase_if(roots_, [](const Waiting& w) { return !w.root || w.frames > kWaitFrames; });
     pictures_.clear();
+    held_.clear();
     return;
   }
   Renderer* r = Renderer::Current();
@@ -76,6 +91,17 @@ void PictureWarmer::AfterLateFrame(float) {
     t->pixels();     // rasterised now
     t->Prepare(*r);  // and sent up, so the draw finds it ready
   }
+  ReleaseHeld();
+}
+
+void PictureWarmer::ReleaseHeld() {
+  std::erase_if(held_, [](Held& h) {
+    if (!h.root || ++h.frames > kHoldFrames) return true;
+    return std::none_of(h.pictures.begin(), h.pictures.end(), [](const std::weak_ptr<Texture>& p) {
+      std::shared_ptr<Texture> t = p.lock();
+      return t && !t->pixelsMade();
+    });
+  });
 }
 
 void PictureWarmer::Scan(SceneObject* root, glm::ivec2 target) {
@@ -103,8 +129,13 @@ void PictureWarmer::Scan(SceneObject* root, glm::ivec2 target) {
       g->Populate(list);
     }
   }
+  Held held{Ref<SceneObject>(root), {}, 0};
   for (const DrawCommand& c : list.commands())
-    if (c.texture && !c.texture->pixelsMade()) pictures_.push_back(c.texture);
+    if (c.texture && !c.texture->pixelsMade()) {
+      pictures_.push_back(c.texture);
+      held.pictures.push_back(c.texture);
+    }
+  if (covered_ && !held.pictures.empty()) held_.push_back(std::move(held));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // picture as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -40,6 +41,30 @@ TEST(PictureSizeTest, BucketsPastTheScreenAreNarrowedToNearTheWantedSize) {
     // exactly stays that size.
     EXPECT_EQ(SpriteCache::SizeBucket(coarse, c.screen), coarse);
   }
+}
+
+TEST(PictureSizeTest, AZoomPastTheScreenMakesNoMoreRastersThanTheCoarseSteps) {
+  std::unique_ptr<Renderer> renderer = Renderer::CreateOffscreen(640, 360);
+  ASSERT_NE(renderer, nullptr);
+  SpriteCache cache;
+  cache.AddSource(
+      "zoom/disc.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="5"/></svg>)");
+  std::vector<int> sizes;
+  auto grow = [&](int from, int to, int step) {
+    for (int px = from; step > 0 ? px <= to : px >= to; px += step) {
+      const int w = cache.LoadTextureForSize("zoom/disc.svg", px)->width();
+      EXPECT_GE(w, px);
+      if (std::find(sizes.begin(), sizes.end(), w) == sizes.end()) sizes.push_back(w);
+    }
+  };
+  grow(700, 700, 1);
+  EXPECT_LE(sizes.front(), 731) << "a picture held at one size past the screen is made near it";
+  grow(700, 1024, 3);  // zoomed in: past 700 the coarse steps 724, 861, 1024
+  EXPECT_LE(sizes.size(), 4u) << ::testing::PrintToString(sizes);
+  const size_t zoomed = sizes.size();
+  grow(1024, 640, -5);  // and out again: every size is one made already
+  EXPECT_EQ(sizes.size(), zoomed);
 }
 
 // A backdrop twice as wide as high with round and slanted shapes: drawn to
