@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/files.h"
@@ -20,6 +21,7 @@ namespace engine {
 namespace {
 
 std::function<void(const Rasterised&)> g_rasterObserver;
+std::thread::id g_rasterObserverThread;
 
 const std::vector<int>& Buckets() {
   static const std::vector<int> buckets = [] {
@@ -64,7 +66,7 @@ PixelBuffer DecodePixels(std::string_view bytes, const std::string& name, int wi
   else
     s = IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
-  if (svg && s && g_rasterObserver)
+  if (svg && s && g_rasterObserver && std::this_thread::get_id() == g_rasterObserverThread)
     g_rasterObserver({name, s->w, s->h,
                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()});
   PixelBuffer px;
@@ -146,7 +148,10 @@ std::optional<glm::ivec2> SvgDeclaredSize(std::string_view bytes) {
   return glm::ivec2(*width, *height);
 }
 
-void SetRasterObserver(std::function<void(const Rasterised&)> observer) { g_rasterObserver = std::move(observer); }
+void SetRasterObserver(std::function<void(const Rasterised&)> observer) {
+  g_rasterObserver = std::move(observer);
+  g_rasterObserverThread = std::this_thread::get_id();
+}
 
 bool IsSvgPath(const std::string& path) { return EndsWithNoCase(path, ".svg"); }
 

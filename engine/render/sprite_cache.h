@@ -103,7 +103,8 @@ struct Rasterised {
   int width = 0, height = 0;
   double ms = 0;
 };
-// Called after every SVG rasterisation (on the thread that made it); empty: none.
+// Called after every SVG rasterisation made on the thread that set it (the
+// main thread's frames; a warming thread's pictures are not told); empty: none.
 void SetRasterObserver(std::function<void(const Rasterised&)> observer);
 
 }  // namespace engine

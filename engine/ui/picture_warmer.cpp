@@ -1,5 +1,7 @@
 #include "engine/ui/picture_warmer.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -28,6 +30,57 @@ PictureWarmer::PictureWarmer(Runtime& runtime) : runtime_(runtime) {
 PictureWarmer::~PictureWarmer() {
   runtime_.RemoveSystem(this);
   if (g_warmer == this) g_warmer = nullptr;
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(jobsMutex_);
+      stopping_ = true;
+    }
+    jobsReady_.notify_all();
+    thread_.join();  // after every job sent: each texture waiting on one gets its pixels
+  }
+}
+
+void PictureWarmer::ThreadMain() {
+  for (;;) {
+    std::shared_ptr<Job> job;
+    {
+      std::unique_lock lock(jobsMutex_);
+      jobsReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job->done.set_value(job->make());
+  }
+}
+
+bool PictureWarmer::SendToThread(const std::shared_ptr<Texture>& t) {
+  if (!useThread || int64_t(t->width()) * t->height() < kThreadPixels) return false;
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2) return false;
+  auto job = std::make_shared<Job>();
+  std::shared_future<PixelBuffer> done = job->done.get_future().share();
+  job->make = t->ReplaceMake([done] { return done.get(); });
+  if (!job->make) return false;
+  {
+    std::lock_guard lock(jobsMutex_);
+    jobs_.push_back(job);
+  }
+  if (!thread_.joinable()) thread_ = std::thread([this] { ThreadMain(); });
+  jobsReady_.notify_one();
+  onThread_.push_back({t, std::move(done)});
+  return true;
+}
+
+void PictureWarmer::TakeInFinished(Renderer& renderer) {
+  std::erase_if(onThread_, [&renderer](OnThread& o) {
+    std::shared_ptr<Texture> t = o.texture.lock();
+    if (!t || t->pixelsMade()) return true;
+    if (o.done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    t->pixels();
+    t->Prepare(renderer);
+    return true;
+  });
 }
 
 PictureWarmer* PictureWarmer::Current() { return g_warmer; }
@@ -86,11 +139,12 @@ void PictureWarmer::AfterLateFrame(float) {
          (first || std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs)) {
     std::shared_ptr<Texture> t = pictures_.front().lock();
     pictures_.pop_front();
-    if (!t || t->pixelsMade()) continue;
+    if (!t || t->pixelsMade() || SendToThread(t)) continue;
     first = false;
     t->pixels();     // rasterised now
     t->Prepare(*r);  // and sent up, so the draw finds it ready
   }
+  TakeInFinished(*r);
   ReleaseHeld();
 }
 

@@ -19,10 +19,15 @@
 // changes what is drawn only: the root is active, updated and touched as
 // usual. Roots loaded in the open are not held (they would be missing from
 // the screen): they are warmed, and the draw makes what is still missing.
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <future>
 #include <glm/glm.hpp>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -32,6 +37,12 @@
 
 namespace engine {
 
+// Big pictures. Where the game may use more than one core, a picture of
+// kThreadPixels or more is rasterised on the warmer's own thread instead of in
+// a frame: the frames go on, and the warmer takes the picture in (and sends it
+// up) in the first frame after it is done. A draw that needs it sooner waits
+// for it, which is never longer than making it there. On one core everything
+// is made in the frames, within the budget.
 class PictureWarmer : public FrameSystem {
  public:
   explicit PictureWarmer(Runtime& runtime);
@@ -65,6 +76,13 @@ class PictureWarmer : public FrameSystem {
   size_t waitingRoots() const { return roots_.size(); }
   size_t waitingPictures() const { return pictures_.size(); }
   size_t heldRoots() const { return held_.size(); }
+  // Pictures at least this large (in pixels) go to the warming thread.
+  static constexpr int64_t kThreadPixels = 512 * 512;
+  // Whether big pictures may go to the warming thread (where there is more
+  // than one core); false: every picture is made in the frames.
+  bool useThread = true;
+  // Pictures on the warming thread, not taken in yet.
+  size_t picturesOnThread() const { return onThread_.size(); }
 
   void AfterLateFrame(float dt) override;
 
@@ -78,6 +96,20 @@ class PictureWarmer : public FrameSystem {
   void Scan(SceneObject* root, glm::ivec2 target);
   // Releases held roots whose pictures are made, or that waited too long.
   void ReleaseHeld();
+  // Whether `t` goes to the warming thread; if so, sends it there.
+  bool SendToThread(const std::shared_ptr<Texture>& t);
+  // Takes in (and sends up) the pictures the thread has finished.
+  void TakeInFinished(Renderer& renderer);
+  void ThreadMain();
+
+  struct Job {
+    std::function<PixelBuffer()> make;
+    std::promise<PixelBuffer> done;
+  };
+  struct OnThread {
+    std::weak_ptr<Texture> texture;
+    std::shared_future<PixelBuffer> done;
+  };
 
   struct Waiting {
     Ref<SceneObject> root;
@@ -96,6 +128,12 @@ class PictureWarmer : public FrameSystem {
   uint64_t framesDrawn_ = 0;
   int framesSinceDraw_ = 1 << 20;
   bool covered_ = false;
+  std::vector<OnThread> onThread_;
+  std::mutex jobsMutex_;
+  std::condition_variable jobsReady_;
+  std::deque<std::shared_ptr<Job>> jobs_;  // guarded by jobsMutex_
+  bool stopping_ = false;                  // guarded by jobsMutex_
+  std::thread thread_;                     // started with the first job
 };
 
 }  // namespace engine
