@@ -292,12 +292,12 @@ std::shared_ptr<Texture> SpriteCache::LoadTexture(const std::string& path) {
   return t;
 }
 
-std::shared_ptr<Texture> SpriteCache::LoadTextureForSize(const std::string& path, int longerSidePixels) {
+std::shared_ptr<Texture> SpriteCache::LoadTextureForSize(const std::string& path, int longerSidePixels, bool narrow) {
   if (!IsSvgPath(path) && !sources_.count(path)) return LoadTexture(path);
   if (sources_.count(path) && !LooksLikeSvg(sources_[path])) return LoadTexture(path);
   const Renderer* screen = Renderer::Current();
   const int wanted = std::max(1, longerSidePixels), coarse = SizeBucket(wanted);
-  int bucket = SizeBucket(wanted, screen ? std::max(screen->width(), screen->height()) : 0);
+  int bucket = SizeBucket(wanted, screen && narrow ? std::max(screen->width(), screen->height()) : 0);
   std::vector<int>& made = sizesMade_[path];
   if (bucket != coarse) {
     // A size made before, up to the coarse bucket, serves; a picture growing

@@ -49,7 +49,8 @@ class SpriteCache {
   // bucket would be larger than the current renderer's longer side take the
   // finer steps of SizeBucket, or a finer one made before up to the bucket;
   // a picture growing past a finer step it has takes the bucket itself.
-  std::shared_ptr<Texture> LoadTextureForSize(const std::string& path, int longerSidePixels);
+  // Without `narrow`, always the bucket (parts that scale as they play).
+  std::shared_ptr<Texture> LoadTextureForSize(const std::string& path, int longerSidePixels, bool narrow = true);
   // The bucket a wanted size falls into. With `screenPixels` (the target's
   // longer side), a bucket past it is narrowed to steps of about 4.4 %, so a
   // picture drawn larger than the screen is rasterised near its drawn size.

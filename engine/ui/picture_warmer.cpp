@@ -180,7 +180,7 @@ void PictureWarmer::Scan(SceneObject* root, glm::ivec2 target) {
       }
       DrawList::MatrixScope toPixels(list, view);
       DrawList::MatrixScope toWorld(list, o->rect().localToWorld());
-      g->Populate(list);
+      g->PopulateForWarming(list);
     }
   }
   Held held{Ref<SceneObject>(root), {}, 0};
