@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -21,7 +22,7 @@ namespace engine {
 namespace {
 
 std::function<void(const Rasterised&)> g_rasterObserver;
-std::thread::id g_rasterObserverThread;
+std::atomic<std::thread::id> g_rasterObserverThread;  // read by warming threads
 
 const std::vector<int>& Buckets() {
   static const std::vector<int> buckets = [] {
@@ -66,7 +67,7 @@ PixelBuffer DecodePixels(std::string_view bytes, const std::string& name, int wi
   else
     s = IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
-  if (svg && s && g_rasterObserver && std::this_thread::get_id() == g_rasterObserverThread)
+  if (svg && s && std::this_thread::get_id() == g_rasterObserverThread.load() && g_rasterObserver)
     g_rasterObserver({name, s->w, s->h,
                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()});
   PixelBuffer px;
