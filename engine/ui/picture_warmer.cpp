@@ -55,6 +55,8 @@ void PictureWarmer::ThreadMain() {
 }
 
 bool PictureWarmer::SendToThread(const std::shared_ptr<Texture>& t) {
+  for (const OnThread& o : onThread_)
+    if (o.texture.lock() == t) return true;  // queued twice (two roots show it): sent already
   if (!useThread || int64_t(t->width()) * t->height() < kThreadPixels) return false;
   cpu_set_t cores;
   if (sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2) return false;
