@@ -41,6 +41,10 @@ class Graphic : public Named<Graphic> {
 
   // Adds the graphic's geometry, in its object's local space, to `list`.
   virtual void Populate(DrawList& list) = 0;
+  // What warming pictures before the graphic shows lays out (PictureWarmer):
+  // what Populate draws; a graphic that draws nothing until it wakes lays
+  // out what it will first show.
+  virtual void PopulateForWarming(DrawList& list) { Populate(list); }
   // Whether a point in the object's local space is on the graphic (for hit
   // tests). The default is the object's rectangle.
   virtual bool ContainsLocalPoint(glm::vec2 local) const;

@@ -4,18 +4,25 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/render_internal.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
 namespace {
+
+std::function<void(const Rasterised&)> g_rasterObserver;
+std::atomic<std::thread::id> g_rasterObserverThread;  // read by warming threads
 
 const std::vector<int>& Buckets() {
   static const std::vector<int> buckets = [] {
@@ -54,11 +61,15 @@ PixelBuffer DecodePixels(std::string_view bytes, const std::string& name, int wi
   }
   bool svg = IsSvgPath(name) || LooksLikeSvg(bytes);
   SDL_Surface* s = nullptr;
+  const auto start = std::chrono::steady_clock::now();
   if (svg)
     s = (width > 0 || height > 0) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
   else
     s = IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
+  if (svg && s && std::this_thread::get_id() == g_rasterObserverThread.load() && g_rasterObserver)
+    g_rasterObserver({name, s->w, s->h,
+                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()});
   PixelBuffer px;
   bool ok = s && render_detail::SurfaceToPixels(s, px) && !px.empty();
   if (s) SDL_FreeSurface(s);
@@ -138,6 +149,11 @@ std::optional<glm::ivec2> SvgDeclaredSize(std::string_view bytes) {
   return glm::ivec2(*width, *height);
 }
 
+void SetRasterObserver(std::function<void(const Rasterised&)> observer) {
+  g_rasterObserver = std::move(observer);
+  g_rasterObserverThread = std::this_thread::get_id();
+}
+
 bool IsSvgPath(const std::string& path) { return EndsWithNoCase(path, ".svg"); }
 
 std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name, int width, int height) {
@@ -153,10 +169,17 @@ SpriteCache& SpriteCache::Shared() {
   return *cache;
 }
 
-int SpriteCache::SizeBucket(int pixels) {
+int SpriteCache::SizeBucket(int pixels, int screenPixels) {
   const auto& b = Buckets();
   auto it = std::lower_bound(b.begin(), b.end(), pixels);
-  return it == b.end() ? b.back() : *it;
+  const int coarse = it == b.end() ? b.back() : *it;
+  if (screenPixels <= 0 || coarse <= screenPixels || coarse >= b.back()) return coarse;
+  // Past the screen's size a step of 19 % costs more than the whole screen
+  // shows: steps of about 4.4 % (sixteen per doubling, the coarse ones among them).
+  int k = int(std::floor(16.0 * std::log2(std::max(1, pixels) / 8.0)));
+  int v = int(std::lround(8.0 * std::pow(2.0, k / 16.0)));
+  while (v < pixels) v = int(std::lround(8.0 * std::pow(2.0, ++k / 16.0)));
+  return std::min(v, coarse);
 }
 
 void SpriteCache::AddSearchFolder(std::string folder) {
@@ -171,6 +194,7 @@ void SpriteCache::ClearSearchFolders() {
 
 void SpriteCache::Clear() {
   textures_.clear();
+  sizesMade_.clear();
   naturalSizes_.clear();
   failed_.clear();
 }
@@ -180,6 +204,7 @@ void SpriteCache::AddSource(const std::string& path, std::string bytes) {
   std::string prefix = path + "@";
   for (auto it = textures_.begin(); it != textures_.end();)
     it = it->first.compare(0, prefix.size(), prefix) == 0 ? textures_.erase(it) : std::next(it);
+  sizesMade_.erase(path);
   naturalSizes_.erase(path);
   failed_.erase(path);
 }
@@ -268,15 +293,31 @@ std::shared_ptr<Texture> SpriteCache::LoadTexture(const std::string& path) {
   return t;
 }
 
-std::shared_ptr<Texture> SpriteCache::LoadTextureForSize(const std::string& path, int longerSidePixels) {
+std::shared_ptr<Texture> SpriteCache::LoadTextureForSize(const std::string& path, int longerSidePixels, bool narrow) {
   if (!IsSvgPath(path) && !sources_.count(path)) return LoadTexture(path);
   if (sources_.count(path) && !LooksLikeSvg(sources_[path])) return LoadTexture(path);
-  int bucket = SizeBucket(std::max(1, longerSidePixels));
+  const Renderer* screen = Renderer::Current();
+  const int wanted = std::max(1, longerSidePixels), coarse = SizeBucket(wanted);
+  int bucket = SizeBucket(wanted, screen && narrow ? std::max(screen->width(), screen->height()) : 0);
+  std::vector<int>& made = sizesMade_[path];
+  if (bucket != coarse) {
+    // A size made before, up to the coarse bucket, serves; a picture growing
+    // past one made less than a coarse step smaller (a zoom, a squash) takes
+    // the coarse bucket, so that a zoom makes no more rasters than coarse
+    // steps alone would.
+    int reuse = 0;
+    for (int size : made)
+      if (size >= wanted && size <= coarse && (reuse == 0 || size < reuse)) reuse = size;
+    const bool growing = std::any_of(made.begin(), made.end(),
+                                     [&](int size) { return size < wanted && SizeBucket(size + 1) >= wanted; });
+    bucket = reuse ? reuse : growing ? coarse : bucket;
+  }
   std::string key = path + "@" + std::to_string(bucket);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture;
   auto t = Decode(path, bucket);
   if (!t) return nullptr;
   textures_[key] = Entry{t};
+  made.push_back(bucket);
   return t;
 }
 

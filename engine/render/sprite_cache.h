@@ -3,7 +3,8 @@
 // SVG is rasterised at the size it is drawn, so it stays crisp at any screen
 // size: the cache keeps one texture per (path, size bucket), the buckets
 // growing in steps of about 19 % (four per doubling) from 8 to 4096 pixels on
-// the longer side. PNG files are loaded once.
+// the longer side, and of about 4.4 % where a bucket would be larger than the
+// screen (a backdrop that overflows the screen). PNG files are loaded once.
 //
 // Paths. An absolute path is used as it is; a relative one is looked up under
 // the search folders in order (by default Application::dataPath(), then the
@@ -13,6 +14,7 @@
 // Failures (missing file, bad data) are logged once per path and answered
 // with null; nothing is thrown.
 #include <cstddef>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -43,10 +45,16 @@ class SpriteCache {
   // The picture at `path` at its own size (SVG: its declared size).
   std::shared_ptr<Texture> LoadTexture(const std::string& path);
   // An SVG rasterised so that its longer side is the bucket at or above
-  // `longerSidePixels` (aspect kept); PNG files ignore the size.
-  std::shared_ptr<Texture> LoadTextureForSize(const std::string& path, int longerSidePixels);
-  // The bucket a wanted size falls into.
-  static int SizeBucket(int pixels);
+  // `longerSidePixels` (aspect kept); PNG files ignore the size. Sizes whose
+  // bucket would be larger than the current renderer's longer side take the
+  // finer steps of SizeBucket, or a finer one made before up to the bucket;
+  // a picture growing past a finer step it has takes the bucket itself.
+  // Without `narrow`, always the bucket (parts that scale as they play).
+  std::shared_ptr<Texture> LoadTextureForSize(const std::string& path, int longerSidePixels, bool narrow = true);
+  // The bucket a wanted size falls into. With `screenPixels` (the target's
+  // longer side), a bucket past it is narrowed to steps of about 4.4 %, so a
+  // picture drawn larger than the screen is rasterised near its drawn size.
+  static int SizeBucket(int pixels, int screenPixels = 0);
 
   // Registers file contents under a path (content bundles); replaces older
   // bytes and drops textures cached for that path.
@@ -71,7 +79,8 @@ class SpriteCache {
   glm::ivec2 NaturalSize(const std::string& path);
 
   std::unordered_map<std::string, std::string> sources_;
-  std::unordered_map<std::string, Entry> textures_;  // key: path + "@" + bucket (0 = natural)
+  std::unordered_map<std::string, Entry> textures_;              // key: path + "@" + bucket (0 = natural)
+  std::unordered_map<std::string, std::vector<int>> sizesMade_;  // buckets in textures_, by path
   std::unordered_map<std::string, glm::ivec2> naturalSizes_;
   std::unordered_map<std::string, bool> failed_;
   std::vector<std::string> folders_;
@@ -87,5 +96,16 @@ bool IsSvgPath(const std::string& path);
 // The width and height an SVG's root element declares, when both are whole
 // pixel counts ("240", "240px"): the size it rasterises at by itself.
 std::optional<glm::ivec2> SvgDeclaredSize(std::string_view bytes);
+
+// One SVG rasterisation, as told to the observer (benchmarks name the
+// pictures that made a frame slow).
+struct Rasterised {
+  std::string name;
+  int width = 0, height = 0;
+  double ms = 0;
+};
+// Called after every SVG rasterisation made on the thread that set it (the
+// main thread's frames; a warming thread's pictures are not told); empty: none.
+void SetRasterObserver(std::function<void(const Rasterised&)> observer);
 
 }  // namespace engine

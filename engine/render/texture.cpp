@@ -78,6 +78,13 @@ std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::function<
   return t;
 }
 
+std::function<PixelBuffer()> Texture::ReplaceMake(std::function<PixelBuffer()> instead) {
+  if (!make_ || !instead) return {};
+  std::function<PixelBuffer()> made = std::move(make_);
+  make_ = std::move(instead);
+  return made;
+}
+
 void Texture::RunMake() const {
   // Textures are only ever made as mutable objects (Create, FromPixels,
   // Deferred): filling the CPU copy in from a const reader is safe.

@@ -118,6 +118,11 @@ class Texture {
   bool readable() const { return readable_ || !gpu_; }
   // False while a deferred texture's pixels have not been made.
   bool pixelsMade() const { return !make_; }
+  // Hands a deferred texture's `make` out, to be run elsewhere (a warming
+  // thread), and puts `instead` in its place: the texture's pixels are what
+  // `instead` gives when first needed (it may wait for the other run). Empty,
+  // and nothing replaced, once the pixels are made.
+  std::function<PixelBuffer()> ReplaceMake(std::function<PixelBuffer()> instead);
   // A name for logs ("sprites/tooth.svg@256").
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }

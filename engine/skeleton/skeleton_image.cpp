@@ -78,23 +78,54 @@ const std::string& SkeletonImage::ResolvedSprite(const std::string* sprite) {
 
 void SkeletonImage::Populate(DrawList& list) {
   if (!skeleton_) return;
-  const SkeletonPose& pose = skeleton_->pose();
-  const auto& parts = data_->parts();
+  AddParts(list, *skeleton_,
+           [this](const std::string* sprite) -> const std::string& { return ResolvedSprite(sprite); });
+}
+
+void SkeletonImage::PopulateForWarming(DrawList& list) {
+  if (skeleton_) {
+    Populate(list);
+    return;
+  }
+  // Not woken yet (an inactive cover, a later step): its first pose, from a
+  // skeleton of its own, so that this graphic is built when it wakes, from
+  // what it holds then.
+  std::shared_ptr<const SkeletonData> data = data_;
+  if (!data && !dataPath.empty()) data = SkeletonDataCache::Shared().Load(dataPath).data;
+  if (!data) return;
+  Skeleton skeleton(data);
+  skeleton.SetSkin(initialSkinName);
+  AnimationState state(data);
+  if (!startingAnimation.empty()) state.SetAnimation(0, startingAnimation, startingLoop);
+  state.Apply(skeleton);
+  std::string resolved;
+  AddParts(list, skeleton, [&data, &resolved](const std::string* sprite) -> const std::string& {
+    resolved = data->ResolveSprite(*sprite);
+    return resolved;
+  });
+}
+
+void SkeletonImage::AddParts(DrawList& list, const Skeleton& skeleton,
+                             const std::function<const std::string&(const std::string*)>& resolve) {
+  const SkeletonPose& pose = skeleton.pose();
+  const auto& parts = skeleton.data().parts();
   const glm::mat4& toPixels = list.matrix();
   for (int part : pose.drawOrder) {
     const std::string* sprite = pose.sprites[size_t(part)];
     if (!sprite) continue;
-    float opacity = skeleton_->PartOpacity(part);
+    float opacity = skeleton.PartOpacity(part);
     if (opacity <= 0) continue;
-    std::array<glm::vec2, 4> corners = skeleton_->PartCorners(part);
+    std::array<glm::vec2, 4> corners = skeleton.PartCorners(part);
     for (auto& c : corners) c *= skeletonScale;
-    // Rasterise vector parts at the size they cover on the target.
+    // Rasterise vector parts at the size they cover on the target, in the
+    // coarse steps: parts scale as they play, and a narrower step would be
+    // made again at the first squash.
     glm::vec2 p0 = glm::vec2(toPixels * glm::vec4(corners[0], 0, 1));
     glm::vec2 p1 = glm::vec2(toPixels * glm::vec4(corners[1], 0, 1));
     glm::vec2 p3 = glm::vec2(toPixels * glm::vec4(corners[3], 0, 1));
     float pixels = std::max(glm::length(p1 - p0), glm::length(p3 - p0));
     auto texture =
-        SpriteCache::Shared().LoadTextureForSize(ResolvedSprite(sprite), std::max(1, int(std::ceil(pixels))));
+        SpriteCache::Shared().LoadTextureForSize(resolve(sprite), std::max(1, int(std::ceil(pixels))), false);
     if (!texture) continue;
     const PartSetup& setup = parts[size_t(part)];
     glm::vec4 tint = color_ * glm::vec4(glm::vec3(setup.color), 1.f);

@@ -9,6 +9,7 @@
 // Skeleton space maps onto the object's local space with `skeletonScale`
 // (1: one skeleton unit per canvas unit), the skeleton's origin on the
 // object's pivot.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,9 @@ class SkeletonImage : public Named<SkeletonImage, Graphic> {
   void Advance(float dt);
 
   void Populate(DrawList& list) override;
+  // Before it has woken: the parts of its first pose (the skin and the
+  // starting animation at its start), built aside; it stays unbuilt.
+  void PopulateForWarming(DrawList& list) override;
   // On any visible part's quad.
   bool ContainsLocalPoint(glm::vec2 local) const override;
 
@@ -72,6 +76,9 @@ class SkeletonImage : public Named<SkeletonImage, Graphic> {
 
  private:
   const std::string& ResolvedSprite(const std::string* sprite);
+  // The quads of `skeleton`'s visible parts, their sprites named by `resolve`.
+  void AddParts(DrawList& list, const Skeleton& skeleton,
+                const std::function<const std::string&(const std::string*)>& resolve);
 
   std::shared_ptr<const SkeletonData> data_;
   std::unique_ptr<Skeleton> skeleton_;

@@ -7,6 +7,7 @@
 #include "engine/render/graphic.h"
 #include "engine/ui/clip_mask.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture_warmer.h"
 #include "engine/ui/pointer_events.h"
 
 namespace engine {
@@ -155,7 +156,15 @@ void CanvasRenderer::DrawBatch(const UiBatch& batch, DrawList& list, int width, 
   glm::mat4 view(1);
   if (Camera* cam = canvas.worldCamera()) view = WorldToPixels(*cam, width, height);
   list.PushMatrix(view);
+  const PictureWarmer* warmer = PictureWarmer::Current();
+  const bool holding = warmer && warmer->heldRoots() > 0;
   for (const UiDrawEntry& e : batch.entries) {
+    // A loaded page whose pictures are still being made is not drawn yet
+    // (its clip masks go with it, pushed and popped alike).
+    if (holding) {
+      const Component* c = e.kind == UiDrawEntry::Kind::Graphic ? static_cast<const Component*>(e.graphic) : e.clip;
+      if (c && PictureWarmer::HeldFromDrawing(c->object())) continue;
+    }
     switch (e.kind) {
       case UiDrawEntry::Kind::Graphic:
         if (e.draw) e.graphic->Draw(list);

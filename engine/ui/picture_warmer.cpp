@@ -1,5 +1,7 @@
 #include "engine/ui/picture_warmer.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -28,12 +30,79 @@ PictureWarmer::PictureWarmer(Runtime& runtime) : runtime_(runtime) {
 PictureWarmer::~PictureWarmer() {
   runtime_.RemoveSystem(this);
   if (g_warmer == this) g_warmer = nullptr;
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(jobsMutex_);
+      stopping_ = true;
+    }
+    jobsReady_.notify_all();
+    thread_.join();  // after every job sent: each texture waiting on one gets its pixels
+  }
+}
+
+void PictureWarmer::ThreadMain() {
+  for (;;) {
+    std::shared_ptr<Job> job;
+    {
+      std::unique_lock lock(jobsMutex_);
+      jobsReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job->done.set_value(job->make());
+  }
+}
+
+bool PictureWarmer::SendToThread(const std::shared_ptr<Texture>& t) {
+  for (const OnThread& o : onThread_)
+    if (o.texture.lock() == t) return true;  // queued twice (two roots show it): sent already
+  if (!useThread || int64_t(t->width()) * t->height() < kThreadPixels) return false;
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2) return false;
+  auto job = std::make_shared<Job>();
+  std::shared_future<PixelBuffer> done = job->done.get_future().share();
+  job->make = t->ReplaceMake([done] { return done.get(); });
+  if (!job->make) return false;
+  {
+    std::lock_guard lock(jobsMutex_);
+    jobs_.push_back(job);
+  }
+  if (!thread_.joinable()) thread_ = std::thread([this] { ThreadMain(); });
+  jobsReady_.notify_one();
+  onThread_.push_back({t, std::move(done)});
+  return true;
+}
+
+void PictureWarmer::TakeInFinished(Renderer& renderer) {
+  std::erase_if(onThread_, [&renderer](OnThread& o) {
+    std::shared_ptr<Texture> t = o.texture.lock();
+    if (!t || t->pixelsMade()) return true;
+    if (o.done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    t->pixels();
+    t->Prepare(renderer);
+    return true;
+  });
 }
 
 PictureWarmer* PictureWarmer::Current() { return g_warmer; }
 
 void PictureWarmer::WarmLoaded(SceneObject* root) {
   if (g_warmer && root) g_warmer->Queue(root);
+}
+
+bool PictureWarmer::HeldFromDrawing(const SceneObject* o) {
+  if (!g_warmer || g_warmer->held_.empty()) return false;
+  for (; o; o = o->parent())
+    for (const Held& h : g_warmer->held_)
+      if (h.root.get() == o) return true;
+  return false;
+}
+
+void PictureWarmer::SetCovered(bool covered) {
+  if (!g_warmer) return;
+  g_warmer->covered_ = covered;
+  if (!covered) g_warmer->held_.clear();
 }
 
 void PictureWarmer::Queue(SceneObject* root) {
@@ -57,6 +126,7 @@ void PictureWarmer::AfterLateFrame(float) {
     for (Waiting& w : roots_) ++w.frames;
     std::erase_if(roots_, [](const Waiting& w) { return !w.root || w.frames > kWaitFrames; });
     pictures_.clear();
+    held_.clear();
     return;
   }
   Renderer* r = Renderer::Current();
@@ -71,11 +141,23 @@ void PictureWarmer::AfterLateFrame(float) {
          (first || std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs)) {
     std::shared_ptr<Texture> t = pictures_.front().lock();
     pictures_.pop_front();
-    if (!t || t->pixelsMade()) continue;
+    if (!t || t->pixelsMade() || SendToThread(t)) continue;
     first = false;
     t->pixels();     // rasterised now
     t->Prepare(*r);  // and sent up, so the draw finds it ready
   }
+  TakeInFinished(*r);
+  ReleaseHeld();
+}
+
+void PictureWarmer::ReleaseHeld() {
+  std::erase_if(held_, [](Held& h) {
+    if (!h.root || ++h.frames > kHoldFrames) return true;
+    return std::none_of(h.pictures.begin(), h.pictures.end(), [](const std::weak_ptr<Texture>& p) {
+      std::shared_ptr<Texture> t = p.lock();
+      return t && !t->pixelsMade();
+    });
+  });
 }
 
 void PictureWarmer::Scan(SceneObject* root, glm::ivec2 target) {
@@ -100,11 +182,16 @@ void PictureWarmer::Scan(SceneObject* root, glm::ivec2 target) {
       }
       DrawList::MatrixScope toPixels(list, view);
       DrawList::MatrixScope toWorld(list, o->rect().localToWorld());
-      g->Populate(list);
+      g->PopulateForWarming(list);
     }
   }
+  Held held{Ref<SceneObject>(root), {}, 0};
   for (const DrawCommand& c : list.commands())
-    if (c.texture && !c.texture->pixelsMade()) pictures_.push_back(c.texture);
+    if (c.texture && !c.texture->pixelsMade()) {
+      pictures_.push_back(c.texture);
+      held.pictures.push_back(c.texture);
+    }
+  if (covered_ && !held.pictures.empty()) held_.push_back(std::move(held));
 }
 
 }  // namespace engine

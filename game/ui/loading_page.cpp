@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefab/type_registry.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/picture_warmer.h"
 #include "game/ads/ads_mgr.h"
 #include "game/base/animation_util.h"
 #include "game/base/current_patient.h"
@@ -68,7 +69,10 @@ void LoadingPage::Play(const engine::AssetRef<engine::SoundClip>& clip) {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffect(clip.shared(), false);
 }
 
-void LoadingPage::HidePage() { object()->SetActive(false); }
+void LoadingPage::HidePage() {
+  engine::PictureWarmer::SetCovered(false);
+  object()->SetActive(false);
+}
 
 void LoadingPage::BeginShow(LoadingType kind) {
   SetShown(infusionMask, false);
@@ -78,6 +82,7 @@ void LoadingPage::BeginShow(LoadingType kind) {
   SetShown(mask, true);
   object()->SetActive(true);
   currentType = kind;
+  engine::PictureWarmer::SetCovered(false);  // until the cover is closed
 }
 
 engine::RoutineHandle LoadingPage::StartShow(LoadingType kind, std::function<void()> action) {
@@ -136,17 +141,21 @@ engine::Routine LoadingPage::InfusionShow(std::function<void()> action) {
   const float w = std::floor(3 * ScreenWidth());
   if (engine::UiRect* r = InfusionRect())
     co_await engine::WaitTween(engine::SizeTo(&r->object(), {w, w}, kInfusionTweenSeconds));
+  // The screen is covered: pages loaded now are drawn once their pictures are made.
+  engine::PictureWarmer::SetCovered(true);
   if (action) action();
 }
 
 engine::Routine LoadingPage::InfusionShowCovered() {
   const float w = std::floor(3 * ScreenWidth());
   ShowInfusionMask(w);
+  engine::PictureWarmer::SetCovered(true);
   co_await WaitHelper::GetWait(kInfusionCoveredWait);
 }
 
 engine::Routine LoadingPage::InfusionHide() {
   co_await WaitHelper::GetWait(kHideDelay);
+  engine::PictureWarmer::SetCovered(false);  // uncovering from now on
   Play(infusionBackClip);
   const float v = std::floor(1.5f * ScreenWidth());
   if (engine::UiRect* r = InfusionRect()) {
@@ -164,6 +173,8 @@ engine::Routine LoadingPage::CurtainShow(std::function<void()> action) {
   SetShown(CurtainObj, true);
   co_await AnimationUtil::Instance()->PlayAndWait(CurtainAnim.get(), "close");
   co_await engine::NextFrame{};
+  // The screen is covered: pages loaded now are drawn once their pictures are made.
+  engine::PictureWarmer::SetCovered(true);
   if (action) action();
 }
 
@@ -174,6 +185,8 @@ engine::Routine LoadingPage::ToothShow(std::function<void()> action) {
   SetShown(toothObj, true);
   co_await AnimationUtil::Instance()->PlayAndWait(toothAnim.get(), "down");
   co_await engine::NextFrame{};
+  // The screen is covered: pages loaded now are drawn once their pictures are made.
+  engine::PictureWarmer::SetCovered(true);
   if (action) action();
 }
 
@@ -183,17 +196,21 @@ engine::Routine LoadingPage::BrushTeethShow(std::function<void()> action) {
   StartRoutine(PlayNextFrame(brushTeethClip));
   SetShown(brushTeethObj, true);
   co_await engine::NextFrame{};
+  // The screen is covered: pages loaded now are drawn once their pictures are made.
+  engine::PictureWarmer::SetCovered(true);
   if (action) action();
 }
 
 engine::Routine LoadingPage::AnimatedHide(engine::Ref<engine::SkeletonImage> graphic, const char* name) {
   co_await WaitHelper::GetWait(kHideDelay);
+  engine::PictureWarmer::SetCovered(false);  // uncovering from now on
   co_await AnimationUtil::Instance()->PlayAndWait(graphic.get(), name);
   HidePage();
 }
 
 engine::Routine LoadingPage::BrushTeethHide() {
   co_await WaitHelper::GetWait(kHideDelay);
+  engine::PictureWarmer::SetCovered(false);  // uncovering from now on
   HidePage();
 }
 
