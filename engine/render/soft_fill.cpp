@@ -184,6 +184,24 @@ void FillSpanAlpha(uint32_t* __restrict dst, int n, unsigned r, unsigned g, unsi
   }
 }
 
+// A flat colour alpha-blended over a span the way SDL's triangle filler does
+// it (through a picture of its own and the plain blitter of 32-bit screens):
+// alpha 0 leaves the screen alone, 255 replaces it, else every channel is
+// c * a / 256 + d * (255 - a) / 256, each rounded down, alpha counted as 255.
+void FillSpanTriangleAlpha(uint32_t* __restrict dst, int n, unsigned r, unsigned g, unsigned b, unsigned a) {
+  if (a == 0) return;
+  if (a == 255) {
+    std::fill_n(dst, n, Pack(255, r, g, b));
+    return;
+  }
+  const unsigned ia = 255 - a;
+  const uint32_t base = Pack(255 * a >> 8, r * a >> 8, g * a >> 8, b * a >> 8);
+  for (int i = 0; i < n; ++i) {
+    const uint32_t d = dst[i];
+    dst[i] = base + Pack((d >> 24) * ia >> 8, (d >> 16 & 255) * ia >> 8, (d >> 8 & 255) * ia >> 8, (d & 255) * ia >> 8);
+  }
+}
+
 bool Inside(const SDL_Rect& r, const SDL_Rect& outer) {
   return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
 }
@@ -376,6 +394,173 @@ bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource*
     }
 #endif
     BlendRow(canvas.pixels + size_t(area.y + y) * canvas.stride + area.x, scratch.row.data(), area.w, paint);
+  }
+  return true;
+}
+
+namespace {
+
+// Floor division and the remainder in [0, d), for d > 0.
+inline int64_t FloorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+
+// SDL keeps triangle corners in fixed point with one fractional bit (whole
+// pixels doubled), so pixel centres fall on odd numbers. Corners from
+// farther out than this would overflow its 32-bit edge arithmetic.
+constexpr float kTriangleReach = 8000.f;
+
+struct Corner {
+  int64_t x, y;
+};
+
+inline int64_t Cross(Corner a, Corner b, int64_t cx, int64_t cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// One texel coordinate interpolated along a span: q + r / area, stepped
+// exactly without a division per pixel.
+struct TexelStep {
+  int64_t q = 0, r = 0, dq = 0, dr = 0;
+  void Start(int64_t numerator, int64_t area, int64_t stepNumerator) {
+    q = numerator / area, r = numerator % area;
+    dq = FloorDiv(stepNumerator, area), dr = stepNumerator - dq * area;
+  }
+  inline void Next(int64_t area) {
+    q += dq, r += dr;
+    if (r >= area) r -= area, ++q;
+  }
+};
+
+}  // namespace
+
+bool MayFormRectangle(const SDL_Vertex* const a[3], const SDL_Vertex* const b[3]) {
+  float xs[2], ys[2];
+  int nx = 0, ny = 0;
+  auto add = [](float(&set)[2], int& n, float v) {
+    for (int i = 0; i < n; ++i)
+      if (set[i] == v) return true;
+    if (n == 2) return false;
+    set[n++] = v;
+    return true;
+  };
+  for (const SDL_Vertex* const* t : {a, b})
+    for (int i = 0; i < 3; ++i)
+      if (!add(xs, nx, t[i]->position.x) || !add(ys, ny, t[i]->position.y)) return false;
+  return true;
+}
+
+bool DrawTriangle(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource* texture, BlendMode blend,
+                  const SDL_Vertex* const v[3]) {
+  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  const SDL_Color color = v[0]->color;
+  if (!same(color, v[1]->color) || !same(color, v[2]->color)) return false;
+  Corner d[3], s[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const SDL_FPoint p = v[i]->position;
+    if (!(std::abs(p.x) < kTriangleReach && std::abs(p.y) < kTriangleReach)) return false;
+    d[i] = {int64_t(int(p.x)) * 2, int64_t(int(p.y)) * 2};
+  }
+  const int tw = texture ? texture->width : 0, th = texture ? texture->height : 0;
+  if (texture) {
+    if (tw <= 0 || th <= 0) return false;
+    for (int i = 0; i < 3; ++i) {
+      const SDL_FPoint uv = v[i]->tex_coord;
+      if (!(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1)) return false;
+      s[i] = {int(uv.x * float(tw)), int(uv.y * float(th))};
+    }
+    // The largest coordinate of each axis counts as the texel before it,
+    // unless all three corners share it.
+    auto pullIn = [&](int64_t Corner::*axis, int size) {
+      const int64_t lo = std::min({s[0].*axis, s[1].*axis, s[2].*axis});
+      const int64_t hi = std::max({s[0].*axis, s[1].*axis, s[2].*axis});
+      for (Corner& c : s)
+        if (hi > lo && c.*axis == hi) --(c.*axis);
+      return std::max({s[0].*axis, s[1].*axis, s[2].*axis}) < size;
+    };
+    // (All three on the picture's far edge would read past it: SDL's.)
+    if (!pullIn(&Corner::x, tw) || !pullIn(&Corner::y, th)) return false;
+  }
+
+  int64_t area = Cross(d[0], d[1], d[2].x, d[2].y);
+  if (area == 0) return true;  // nothing to draw
+  const int64_t sign = area > 0 ? 1 : -1;
+  area *= sign;
+  // An edge owns the pixel centres on it when it is a top or left edge.
+  auto owns = [&](Corner a, Corner b) {
+    if (sign > 0) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+  };
+  const int64_t minX = std::min({d[0].x, d[1].x, d[2].x}), maxX = std::max({d[0].x, d[1].x, d[2].x});
+  const int64_t minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
+  const SDL_Rect box =
+      Intersect({int(minX >> 1), int(minY >> 1), int((maxX - minX) >> 1), int((maxY - minY) >> 1)}, canvas.clip);
+  if (box.w <= 0 || box.h <= 0) return true;
+
+  // Edge i is opposite corner i; w[i] at the box's first pixel centre, and
+  // its steps one pixel right and one down.
+  const int opposite[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+  int64_t w[3], stepX[3], stepY[3], bias[3];
+  const int64_t px = 2 * int64_t(box.x) + 1, py = 2 * int64_t(box.y) + 1;
+  for (int i = 0; i < 3; ++i) {
+    const Corner a = d[opposite[i][0]], b = d[opposite[i][1]];
+    w[i] = Cross(a, b, px, py) * sign;
+    stepX[i] = -2 * (b.y - a.y) * sign;
+    stepY[i] = 2 * (b.x - a.x) * sign;
+    bias[i] = owns(a, b) ? 0 : -1;
+  }
+
+  Paint paint;
+  paint.r = color.r, paint.g = color.g, paint.b = color.b, paint.a = color.a;
+  paint.blend = blend;
+  // A flat colour under another blend goes through the general blitter as
+  // a texel of that colour, unmodulated.
+  const bool flatAlpha = !texture && blend == BlendMode::Alpha;
+  const uint32_t flatTexel =
+      uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24;
+  if (!texture) paint.r = paint.g = paint.b = paint.a = 255;
+  scratch.row.resize(size_t(box.w));
+  // Texel coordinates: s2 plus the weights of corners 0 and 1 times their
+  // offsets from corner 2, over the area.
+  const int64_t ex = s[0].x - s[2].x, fx = s[1].x - s[2].x, ey = s[0].y - s[2].y, fy = s[1].y - s[2].y;
+  const int64_t stepU = stepX[0] * ex + stepX[1] * fx, stepV = stepX[0] * ey + stepX[1] * fy;
+
+  for (int y = 0; y < box.h; ++y) {
+    // The run of pixel centres inside all three edges.
+    int64_t lo = 0, hi = box.w - 1;
+    for (int i = 0; i < 3; ++i) {
+      const int64_t at = w[i] + bias[i];
+      if (stepX[i] > 0) {
+        lo = std::max(lo, FloorDiv(-at + stepX[i] - 1, stepX[i]));
+      } else if (stepX[i] < 0) {
+        hi = std::min(hi, FloorDiv(at, -stepX[i]));
+      } else if (at < 0) {
+        hi = -1;
+      }
+    }
+    if (lo <= hi) {
+      const int n = int(hi - lo + 1);
+      uint32_t* out = canvas.pixels + size_t(box.y + y) * canvas.stride + box.x + lo;
+      if (flatAlpha) {
+        FillSpanTriangleAlpha(out, n, color.r, color.g, color.b, color.a);
+      } else {
+        uint32_t* row = scratch.row.data();
+        if (texture) {
+          const int64_t w0 = w[0] + lo * stepX[0], w1 = w[1] + lo * stepX[1];
+          TexelStep u, t;
+          u.Start(w0 * ex + w1 * fx + s[2].x * area, area, stepU);
+          t.Start(w0 * ey + w1 * fy + s[2].y * area, area, stepV);
+          const uint8_t* texels = texture->pixels;
+          const size_t pitch = size_t(texture->pitch);
+          for (int i = 0; i < n; ++i) {
+            row[i] = reinterpret_cast<const uint32_t*>(texels + size_t(t.q) * pitch)[u.q];
+            u.Next(area), t.Next(area);
+          }
+        } else {
+          std::fill_n(row, n, flatTexel);
+        }
+        BlendRow(out, row, n, paint);
+      }
+    }
+    for (int i = 0; i < 3; ++i) w[i] += stepY[i];
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Our own filler for upright quads on the off-screen (software) screen.
+// Our own filler for upright quads and triangles on the off-screen (software)
+// screen.
 //
 // SDL's software renderer turns an upright quad (two triangles in the order
 // DrawList::AddQuad stores them, one colour, uv not mirrored) into a rectangle
@@ -51,5 +52,22 @@ struct FillScratch {
 // the quad is not one this path reproduces exactly: the caller hands it to SDL.
 bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource* texture, BlendMode blend,
                      const SDL_Vertex v[4]);
+
+// Whether SDL may take the two triangles `a` and `b` (three vertices each) for
+// one rectangle: all six corners on two columns and two rows. SDL draws such a
+// pair as a rectangle copy and not as two triangles, so the caller leaves it
+// (and any triangle next to it in the list) to SDL.
+bool MayFormRectangle(const SDL_Vertex* const a[3], const SDL_Vertex* const b[3]);
+
+// Draws the triangle `v` (one colour on all three corners) with `texture`
+// (null: flat colour) as SDL's software geometry path would: corners cut to
+// whole pixels, pixel centres inside by the top-left rule, the nearest texel
+// of whole-texel corner coordinates (the largest of each axis pulled in by
+// one), and the general blitter's arithmetic. False, having drawn nothing,
+// for a triangle this path does not reproduce (corner colours that differ,
+// uv outside the picture, corners far off the screen): the caller hands it
+// to SDL.
+bool DrawTriangle(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource* texture, BlendMode blend,
+                  const SDL_Vertex* const v[3]);
 
 }  // namespace engine::render_detail
