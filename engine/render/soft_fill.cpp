@@ -278,15 +278,14 @@ bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource*
   if (tl.tex_coord.x < 0 || tl.tex_coord.y < 0 || br.tex_coord.x > 1 || br.tex_coord.y > 1) return false;
   const int tw = texture->width, th = texture->height;
   if (tw <= 0 || th <= 0) return false;
-  // The source rectangle in whole texels; uv between texels is left to SDL,
-  // whose rounding of it we do not follow.
+  // The source rectangle in whole texels, both ends cut towards zero (uv
+  // between texels included). One cut to nothing is drawn another way: SDL's.
   const float u0 = tl.tex_coord.x * float(tw), v0 = tl.tex_coord.y * float(th);
   const float u1 = br.tex_coord.x * float(tw), v1 = br.tex_coord.y * float(th);
-  auto whole = [](float f) { return f == float(int(f)); };
-  if (!whole(u0) || !whole(v0) || !whole(u1) || !whole(v1)) return false;
   SDL_Rect src{int(u0), int(v0), int(u1) - int(u0), int(v1) - int(v0)};
   src = Intersect(src, SDL_Rect{0, 0, tw, th});
-  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;
+  if (src.w <= 0 || src.h <= 0) return false;
+  if (dst.w <= 0 || dst.h <= 0) return true;
 
   Paint paint;
   paint.r = color.r, paint.g = color.g, paint.b = color.b, paint.a = color.a;

@@ -110,6 +110,9 @@ TEST_F(DirectFillTest, TableOfQuadsMatchesSdlExactly) {
       {"one texel, nearest", {2, 1}, {60, 45}, {1, 1}, tint, B::Alpha, F::Nearest},
       {"part of the texture", {9, 9}, {40, 30}, {32, 24}, white, B::Alpha, F::Linear, false, {0.25f, 0.25f}, {0.75f, 0.5f}},
       {"part, between texels", {9, 9}, {40, 30}, {32, 24}, white, B::Alpha, F::Linear, false, {0.25f, 0.1f}, {0.8f, 0.7f}},
+      {"part, between texels, tinted", {9, 9}, {40, 30}, {32, 24}, both, B::Alpha, F::Nearest, false, {0.31f, 0.13f}, {0.77f, 0.52f}},
+      {"part, between texels, same size", {9, 9}, {16, 12}, {32, 24}, white, B::Alpha, F::Linear, false, {0.27f, 0.52f}, {0.77f, 0.99f}},
+      {"part, between texels, off-screen", {-9, 9}, {60, 30}, {32, 24}, white, B::Alpha, F::Linear, false, {0.27f, 0.52f}, {0.77f, 0.99f}},
       {"part, same size", {9, 9}, {16, 12}, {32, 24}, white, B::Alpha, F::Nearest, false, {0.25f, 0.5f}, {0.75f, 1}},
       {"uv past the edge", {9, 9}, {40, 30}, {32, 24}, white, B::Alpha, F::Nearest, false, {-0.2f, 0}, {1.3f, 1}},
       {"mirrored", {9, 9}, {40, 30}, {32, 24}, white, B::Alpha, F::Nearest, false, {1, 0}, {0, 1}},
@@ -173,6 +176,7 @@ TEST_F(DirectFillTest, RandomListsMatchSdlExactly) {
         uv0 = glm::floor(glm::vec2(unit(rng), unit(rng)) * t * 0.5f) / t;
         uv1 = glm::ceil((0.5f + glm::vec2(unit(rng), unit(rng)) * 0.5f) * t) / t;
         if (rng() % 4 == 0) uv0.x += 0.3f / t.x;
+        if (rng() % 4 == 0) uv1 -= unit(rng) * 0.8f / t;
       }
       if (rng() % 5 == 0) {
         const glm::vec2 c = min + sz * 0.5f, d{sz.y * 0.3f, -sz.x * 0.3f};
@@ -389,6 +393,11 @@ TEST_F(DirectFillTest, UprightQuadsAndTrianglesAreOursTheRestStaysSdls) {
       {"between texels",
        [&](DrawList& l) {
          l.AddRect(tex, {5, 5}, {16, 16}, glm::vec4(1), {0.01f, 0}, {1, 1});
+       },
+       1},
+      {"between texels, cut to nothing",
+       [&](DrawList& l) {
+         l.AddRect(tex, {5, 5}, {16, 16}, glm::vec4(1), {0.51f, 0}, {0.53f, 1});
        },
        0},
   };
