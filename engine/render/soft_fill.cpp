@@ -106,8 +106,19 @@ void BlendRowGeneral(uint32_t* __restrict dst, const uint32_t* __restrict src, i
       const __m128i source = _mm_or_si128(_mm_and_si128(alphaLanes, m), _mm_andnot_si128(alphaLanes, premultiplied));
       return _mm_add_epi16(source, div255(_mm_mullo_epi16(dv, _mm_sub_epi16(k255, a))));
     };
+    // Whole steps of transparent texels leave the screen as it is and,
+    // unmodulated, opaque ones replace it (the arithmetic gives exactly that).
+    const bool unmodulated = (mr & mg & mb & ma) == 255;
+    const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     for (; i + 4 <= n; i += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i sa = _mm_and_si128(s, alphaBits);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
+      if (unmodulated && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaBits)) == 0xFFFF) {
+        const __m128i lo = swizzle(_mm_unpacklo_epi8(s, zero)), hi = swizzle(_mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+        continue;
+      }
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
       const __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
       const __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
@@ -399,13 +410,15 @@ bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource*
 
 namespace {
 
-// Floor division and the remainder in [0, d), for d > 0.
+// Division rounded down, for d > 0.
 inline int64_t FloorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+inline int FloorDiv32(int n, int d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 
 // SDL keeps triangle corners in fixed point with one fractional bit (whole
 // pixels doubled), so pixel centres fall on odd numbers. Corners from
-// farther out than this would overflow its 32-bit edge arithmetic.
-constexpr float kTriangleReach = 8000.f;
+// farther out than this would overflow its 32-bit edge arithmetic (and
+// ours).
+constexpr float kTriangleReach = 4000.f;
 
 struct Corner {
   int64_t x, y;
@@ -416,18 +429,36 @@ inline int64_t Cross(Corner a, Corner b, int64_t cx, int64_t cy) {
 }
 
 // One texel coordinate interpolated along a span: q + r / area, stepped
-// exactly without a division per pixel.
+// exactly without a division per pixel (every part fits 32 bits for corners
+// within kTriangleReach).
 struct TexelStep {
-  int64_t q = 0, r = 0, dq = 0, dr = 0;
-  void Start(int64_t numerator, int64_t area, int64_t stepNumerator) {
-    q = numerator / area, r = numerator % area;
-    dq = FloorDiv(stepNumerator, area), dr = stepNumerator - dq * area;
+  int q = 0, r = 0, dq = 0, dr = 0;
+  // The step of `stepNumerator` / `area` a pixel.
+  TexelStep(int64_t stepNumerator, int64_t area) {
+    const int64_t whole = FloorDiv(stepNumerator, area);
+    dq = int(whole), dr = int(stepNumerator - whole * area);
   }
-  inline void Next(int64_t area) {
-    q += dq, r += dr;
-    if (r >= area) r -= area, ++q;
+  // Starting at `numerator` / `area` (never negative inside a triangle).
+  TexelStep At(int64_t numerator, int64_t area) const {
+    TexelStep t = *this;
+    t.q = int(numerator / area), t.r = int(numerator % area);
+    return t;
   }
 };
+
+// The nearest texels along a span of `n` pixels.
+void GatherSpan(uint32_t* __restrict out, int n, const uint8_t* texels, int pitch, int area, TexelStep u, TexelStep v) {
+  ptrdiff_t row = ptrdiff_t(v.q) * pitch;
+  const ptrdiff_t rowStep = ptrdiff_t(v.dq) * pitch;
+  int column = u.q, ur = u.r, vr = v.r;
+  for (int i = 0; i < n; ++i) {
+    out[i] = reinterpret_cast<const uint32_t*>(texels + row)[column];
+    column += u.dq, ur += u.dr, row += rowStep, vr += v.dr;
+    const bool carryU = ur >= area, carryV = vr >= area;
+    column += carryU, ur -= carryU ? area : 0;
+    row += carryV ? pitch : 0, vr -= carryV ? area : 0;
+  }
+}
 
 }  // namespace
 
@@ -520,17 +551,19 @@ bool DrawTriangle(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource* te
   // Texel coordinates: s2 plus the weights of corners 0 and 1 times their
   // offsets from corner 2, over the area.
   const int64_t ex = s[0].x - s[2].x, fx = s[1].x - s[2].x, ey = s[0].y - s[2].y, fy = s[1].y - s[2].y;
-  const int64_t stepU = stepX[0] * ex + stepX[1] * fx, stepV = stepX[0] * ey + stepX[1] * fy;
+  const TexelStep stepU(stepX[0] * ex + stepX[1] * fx, area), stepV(stepX[0] * ey + stepX[1] * fy, area);
 
   for (int y = 0; y < box.h; ++y) {
     // The run of pixel centres inside all three edges.
-    int64_t lo = 0, hi = box.w - 1;
+    // (32-bit divisions: every edge value on the screen fits, corners being
+    // within kTriangleReach.)
+    int lo = 0, hi = box.w - 1;
     for (int i = 0; i < 3; ++i) {
-      const int64_t at = w[i] + bias[i];
-      if (stepX[i] > 0) {
-        lo = std::max(lo, FloorDiv(-at + stepX[i] - 1, stepX[i]));
-      } else if (stepX[i] < 0) {
-        hi = std::min(hi, FloorDiv(at, -stepX[i]));
+      const int at = int(w[i] + bias[i]), step = int(stepX[i]);
+      if (step > 0) {
+        lo = std::max(lo, FloorDiv32(-at + step - 1, step));
+      } else if (step < 0) {
+        hi = std::min(hi, FloorDiv32(at, -step));
       } else if (at < 0) {
         hi = -1;
       }
@@ -544,15 +577,9 @@ bool DrawTriangle(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource* te
         uint32_t* row = scratch.row.data();
         if (texture) {
           const int64_t w0 = w[0] + lo * stepX[0], w1 = w[1] + lo * stepX[1];
-          TexelStep u, t;
-          u.Start(w0 * ex + w1 * fx + s[2].x * area, area, stepU);
-          t.Start(w0 * ey + w1 * fy + s[2].y * area, area, stepV);
-          const uint8_t* texels = texture->pixels;
-          const size_t pitch = size_t(texture->pitch);
-          for (int i = 0; i < n; ++i) {
-            row[i] = reinterpret_cast<const uint32_t*>(texels + size_t(t.q) * pitch)[u.q];
-            u.Next(area), t.Next(area);
-          }
+          GatherSpan(row, n, texture->pixels, texture->pitch, int(area),
+                     stepU.At(w0 * ex + w1 * fx + s[2].x * area, area),
+                     stepV.At(w0 * ey + w1 * fy + s[2].y * area, area));
         } else {
           std::fill_n(row, n, flatTexel);
         }
