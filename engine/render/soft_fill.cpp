@@ -446,17 +446,57 @@ struct TexelStep {
   }
 };
 
-// The nearest texels along a span of `n` pixels.
-void GatherSpan(uint32_t* __restrict out, int n, const uint8_t* texels, int pitch, int area, TexelStep u, TexelStep v) {
+// The nearest texels along a span of `n` pixels; `u4` and `v4` hold the
+// steps of four pixels.
+void GatherSpan(uint32_t* __restrict out, int n, const uint8_t* texels, int pitch, int area, TexelStep u, TexelStep v,
+                const TexelStep& u4, const TexelStep& v4) {
   ptrdiff_t row = ptrdiff_t(v.q) * pitch;
   const ptrdiff_t rowStep = ptrdiff_t(v.dq) * pitch;
   int column = u.q, ur = u.r, vr = v.r;
-  for (int i = 0; i < n; ++i) {
-    out[i] = reinterpret_cast<const uint32_t*>(texels + row)[column];
+  auto next = [&] {
     column += u.dq, ur += u.dr, row += rowStep, vr += v.dr;
     const bool carryU = ur >= area, carryV = vr >= area;
     column += carryU, ur -= carryU ? area : 0;
     row += carryV ? pitch : 0, vr -= carryV ? area : 0;
+  };
+  int i = 0;
+#if defined(__SSE2__)
+  if (n >= 8 && pitch % 4 == 0) {
+    // Four pixels side by side, each lane stepping four at a time; offsets in
+    // texels.
+    const int pitchTexels = pitch / 4;
+    alignas(16) int lanes[4][4];  // column, its remainder, row offset, its remainder
+    for (int k = 0; k < 4; ++k, next())
+      lanes[0][k] = column, lanes[1][k] = ur, lanes[2][k] = int(row / 4), lanes[3][k] = vr;
+    __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[0]));
+    __m128i cr = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[1]));
+    __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[2]));
+    __m128i rr = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[3]));
+    const __m128i dc = _mm_set1_epi32(u4.dq), dcr = _mm_set1_epi32(u4.dr);
+    const __m128i dr = _mm_set1_epi32(v4.dq * pitchTexels), drr = _mm_set1_epi32(v4.dr);
+    const __m128i whole = _mm_set1_epi32(area), below = _mm_set1_epi32(area - 1), down = _mm_set1_epi32(pitchTexels);
+    const uint32_t* t = reinterpret_cast<const uint32_t*>(texels);
+    for (; i + 4 <= n; i += 4) {
+      const __m128i at = _mm_add_epi32(r, c);
+      out[i] = t[_mm_cvtsi128_si32(at)];
+      out[i + 1] = t[_mm_cvtsi128_si32(_mm_srli_si128(at, 4))];
+      out[i + 2] = t[_mm_cvtsi128_si32(_mm_srli_si128(at, 8))];
+      out[i + 3] = t[_mm_cvtsi128_si32(_mm_srli_si128(at, 12))];
+      c = _mm_add_epi32(c, dc), cr = _mm_add_epi32(cr, dcr);
+      const __m128i carryU = _mm_cmpgt_epi32(cr, below);
+      c = _mm_sub_epi32(c, carryU), cr = _mm_sub_epi32(cr, _mm_and_si128(carryU, whole));
+      r = _mm_add_epi32(r, dr), rr = _mm_add_epi32(rr, drr);
+      const __m128i carryV = _mm_cmpgt_epi32(rr, below);
+      r = _mm_add_epi32(r, _mm_and_si128(carryV, down)), rr = _mm_sub_epi32(rr, _mm_and_si128(carryV, whole));
+    }
+    // The rest from the first lane.
+    column = _mm_cvtsi128_si32(c), ur = _mm_cvtsi128_si32(cr);
+    row = ptrdiff_t(_mm_cvtsi128_si32(r)) * 4, vr = _mm_cvtsi128_si32(rr);
+  }
+#endif
+  for (; i < n; ++i) {
+    out[i] = reinterpret_cast<const uint32_t*>(texels + row)[column];
+    next();
   }
 }
 
@@ -551,7 +591,8 @@ bool DrawTriangle(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource* te
   // Texel coordinates: s2 plus the weights of corners 0 and 1 times their
   // offsets from corner 2, over the area.
   const int64_t ex = s[0].x - s[2].x, fx = s[1].x - s[2].x, ey = s[0].y - s[2].y, fy = s[1].y - s[2].y;
-  const TexelStep stepU(stepX[0] * ex + stepX[1] * fx, area), stepV(stepX[0] * ey + stepX[1] * fy, area);
+  const int64_t du = stepX[0] * ex + stepX[1] * fx, dv = stepX[0] * ey + stepX[1] * fy;
+  const TexelStep stepU(du, area), stepV(dv, area), stepU4(4 * du, area), stepV4(4 * dv, area);
 
   for (int y = 0; y < box.h; ++y) {
     // The run of pixel centres inside all three edges.
@@ -579,7 +620,7 @@ bool DrawTriangle(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource* te
           const int64_t w0 = w[0] + lo * stepX[0], w1 = w[1] + lo * stepX[1];
           GatherSpan(row, n, texture->pixels, texture->pitch, int(area),
                      stepU.At(w0 * ex + w1 * fx + s[2].x * area, area),
-                     stepV.At(w0 * ey + w1 * fy + s[2].y * area, area));
+                     stepV.At(w0 * ey + w1 * fy + s[2].y * area, area), stepU4, stepV4);
         } else {
           std::fill_n(row, n, flatTexel);
         }
