@@ -58,11 +58,17 @@ void BlendRowPlain(uint32_t* __restrict dst, const uint32_t* __restrict src, int
   };
   for (; i + 4 <= n; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    const __m128i sl = swizzle(_mm_unpacklo_epi8(s, zero)), sh = swizzle(_mm_unpackhi_epi8(s, zero));
-    const __m128i mixed = _mm_packus_epi16(mix(sl, _mm_unpacklo_epi8(d, zero)), mix(sh, _mm_unpackhi_epi8(d, zero)));
     const __m128i sa = _mm_and_si128(s, alphaBits);
     const __m128i clear = _mm_cmpeq_epi32(sa, zero), opaque = _mm_cmpeq_epi32(sa, alphaBits);
+    // Four clear texels leave the screen alone, four opaque ones replace it.
+    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+    const __m128i sl = swizzle(_mm_unpacklo_epi8(s, zero)), sh = swizzle(_mm_unpackhi_epi8(s, zero));
+    if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(sl, sh));
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i mixed = _mm_packus_epi16(mix(sl, _mm_unpacklo_epi8(d, zero)), mix(sh, _mm_unpackhi_epi8(d, zero)));
     __m128i out = _mm_or_si128(_mm_and_si128(opaque, _mm_packus_epi16(sl, sh)), _mm_andnot_si128(opaque, mixed));
     out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
@@ -347,11 +353,13 @@ bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource*
   const LinearAxis ax = LinearSetup(src.w, dst.w), ay = LinearSetup(src.h, dst.h);
   scratch.columns.resize(size_t(area.w));
   scratch.fractions.resize(size_t(area.w));
+  scratch.pairWeights.resize(size_t(area.w));
   for (int i = 0; i < area.w; ++i) {
     int index, weight;
     LinearSample(ax, skipX + i, src.w, index, weight);
     scratch.columns[i] = src.x + index;
     scratch.fractions[i] = uint8_t(weight);
+    scratch.pairWeights[i] = (128 - weight) | weight << 16;
   }
   for (int y = 0; y < area.h; ++y) {
     int index, wy;
@@ -376,19 +384,59 @@ bool DrawUprightQuad(ArgbCanvas& canvas, FillScratch& scratch, const RgbaSource*
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i vy1 = _mm_set1_epi16(short(wy1)), vy0 = _mm_set1_epi16(short(wy0));
-    for (int i = 0; i < area.w; ++i) {
-      const int c = scratch.columns[i];
-      const unsigned wx = scratch.fractions[i];
-      // Texels c and c + 1 of both rows, as 16-bit channels.
-      const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + c)), zero);
-      const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + c)), zero);
-      const __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, vy1), _mm_mullo_epi16(bottom, vy0));
-      const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));  // left, right per channel
-      __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32(int((128 - wx) | wx << 16)));
-      sum = _mm_srli_epi32(sum, 14);
-      sum = _mm_packs_epi32(sum, sum);
-      out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
-    }
+    const int first = scratch.columns[0], span = scratch.columns[area.w - 1] + 2 - first;
+    if (span <= 2 * area.w) {
+      // Enlarged (or near its size): the two rows weighted once a texel, then
+      // each pixel weighs two neighbours of that (the same sums).
+      scratch.weighted.resize(size_t(span) * 4 + 8);
+      int16_t* weighted = scratch.weighted.data();
+      int t = 0;
+      for (; t + 4 <= span; t += 4) {
+        const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + first + t));
+        const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + first + t));
+        auto weigh = [&](__m128i a, __m128i b) {
+          return _mm_add_epi16(_mm_mullo_epi16(a, vy1), _mm_mullo_epi16(b, vy0));
+        };
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(weighted + t * 4),
+                         weigh(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(weighted + t * 4 + 8),
+                         weigh(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero)));
+      }
+      for (; t < span; ++t)
+        for (int shift = 0, ch = 0; shift < 32; shift += 8, ++ch)
+          weighted[t * 4 + ch] = int16_t((r0[first + t] >> shift & 255) * wy1 + (r1[first + t] >> shift & 255) * wy0);
+      // Two pixels a step: each the left and right sums of its channels
+      // weighed by (128 - wx, wx), shifted down, packed to bytes.
+      const int32_t* __restrict columns = scratch.columns.data();
+      const int32_t* __restrict pairWeights = scratch.pairWeights.data();
+      auto pixel = [&](int i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weighted + (columns[i] - first) * 4));
+        const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));  // left, right per channel
+        return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(pairWeights[i])), 14);
+      };
+      int i = 0;
+      for (; i + 2 <= area.w; i += 2) {
+        const __m128i two = _mm_packs_epi32(pixel(i), pixel(i + 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two, two));
+      }
+      if (i < area.w) {
+        const __m128i one = _mm_packs_epi32(pixel(i), pixel(i));
+        out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(one, one)));
+      }
+    } else
+      for (int i = 0; i < area.w; ++i) {
+        const int c = scratch.columns[i];
+        const unsigned wx = scratch.fractions[i];
+        // Texels c and c + 1 of both rows, as 16-bit channels.
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + c)), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + c)), zero);
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, vy1), _mm_mullo_epi16(bottom, vy0));
+        const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));  // left, right per channel
+        __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32(int((128 - wx) | wx << 16)));
+        sum = _mm_srli_epi32(sum, 14);
+        sum = _mm_packs_epi32(sum, sum);
+        out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+      }
 #else
     for (int i = 0; i < area.w; ++i) {
       const int c = scratch.columns[i];

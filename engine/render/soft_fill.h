@@ -44,6 +44,8 @@ struct FillScratch {
   std::vector<uint32_t> row;
   std::vector<int32_t> columns;
   std::vector<uint8_t> fractions;
+  std::vector<int32_t> pairWeights;  // (128 - fraction) | fraction << 16
+  std::vector<int16_t> weighted;     // two rows of texels weighted together, channel by channel
 };
 
 // Draws the quad of `v` (four SDL vertices: top-left, top-right,
