@@ -201,9 +201,8 @@ void FillSpanAlpha(uint32_t* __restrict dst, int n, unsigned r, unsigned g, unsi
   }
 }
 
-// A flat colour alpha-blended over a span the way SDL's triangle filler does
-// it (through a picture of its own and the plain blitter of 32-bit screens):
-// alpha 0 leaves the screen alone, 255 replaces it, else every channel is
+// A flat colour alpha-blended over a span the way SDL's triangle filler
+// gives it: alpha 0 leaves the screen alone, 255 replaces it, else every channel is
 // c * a / 256 + d * (255 - a) / 256, each rounded down, alpha counted as 255.
 void FillSpanTriangleAlpha(uint32_t* __restrict dst, int n, unsigned r, unsigned g, unsigned b, unsigned a) {
   if (a == 0) return;

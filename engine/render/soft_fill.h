@@ -11,7 +11,13 @@
 // arithmetic, so the pixels come out identical (tests/engine/render compares
 // both ways). Whatever SDL would draw another way (mirrored uv, a scaled copy
 // cut by the clip rectangle, pictures narrower than two texels when
-// filtered) is left to SDL: DrawUprightQuad says so by returning false.
+// filtered, uv cut to no whole texel) is left to SDL: DrawUprightQuad says so
+// by returning false.
+//
+// Every other triangle SDL fills one by one (rotated quads, meshes); its
+// arithmetic is all integer (corners and uv cut to whole pixels and texels),
+// which DrawTriangle follows exactly, stepping spans without a division per
+// pixel.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
