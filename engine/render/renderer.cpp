@@ -319,12 +319,18 @@ bool Renderer::Resize(int width, int height) {
   return true;
 }
 
-bool Renderer::DirectFillApplies(const Texture* texture) const {
+bool Renderer::DirectFillApplies(const Texture* texture, SDL_Texture* prepared) const {
   if (!surface_ || !directFill_ || state_->bound) return false;
   // A logical size other than the surface's scales or moves SDL's drawing.
   if (logicalWidth_ > 0 && (logicalWidth_ != surface_->w || logicalHeight_ != surface_->h)) return false;
   if (SDL_MUSTLOCK(surface_) || surface_->format->format != render_detail::kTargetFormat) return false;
-  return !texture || !texture->isRenderTarget();
+  if (!texture) return true;
+  if (texture->isRenderTarget()) return false;
+  // Our filler reads RGBA texels; pictures already in the screen's own order
+  // (video frames) are plain copies SDL does as fast.
+  Uint32 format = 0;
+  return !prepared ||
+         (SDL_QueryTexture(prepared, &format, nullptr, nullptr, nullptr) == 0 && format == SDL_PIXELFORMAT_RGBA32);
 }
 
 render_detail::ArgbCanvas Renderer::Canvas() const {
@@ -487,50 +493,74 @@ void RendererAccess::DrawTriangles(Renderer& r, const DrawList& list, const Draw
 
   bool ok = true;
   render_detail::RgbaSource source;
-  bool direct = r.DirectFillApplies(c.texture.get());
-  void* locked = nullptr;
+  bool direct = r.DirectFillApplies(c.texture.get(), nullptr);
   if (direct && c.texture) {
-    // The texels SDL holds (pending edits uploaded by Prepare).
-    int pitch = 0;
     prepared = true;
     tex = c.texture->Prepare(r);
     if (tex) SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
-    // Our filler reads RGBA texels; pictures already in the screen's own
-    // order (video frames) are plain copies SDL does as fast.
-    Uint32 format = 0;
-    direct = tex && SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 &&
-             format == SDL_PIXELFORMAT_RGBA32 && SDL_LockTexture(tex, nullptr, &locked, &pitch) == 0;
+    // The texels SDL holds (pending edits uploaded by Prepare).
+    void* locked = nullptr;
+    int pitch = 0;
+    direct = tex && r.DirectFillApplies(c.texture.get(), tex) && SDL_LockTexture(tex, nullptr, &locked, &pitch) == 0;
     source = {static_cast<const uint8_t*>(locked), pitch, c.texture->width(), c.texture->height(),
               c.texture->filter == TextureFilter::Linear};
     if (direct) SDL_UnlockTexture(tex);  // SDL's software textures are plain memory: reading stays valid
   }
   if (direct) {
-    // Upright quads straight into the screen's pixels; the rest in runs
-    // through SDL, in order.
+    // Upright quads and single triangles straight into the screen's pixels;
+    // the rest in runs through SDL, in order.
     render_detail::ArgbCanvas canvas = r.Canvas();
-    int pending = 0;  // first index not drawn yet
-    const int n = int(c.indexCount);
-    for (int k = 0; k + 6 <= n && ok;) {
-      const int b = si[k];
-      const bool quad = si[k + 1] == b + 1 && si[k + 2] == b + 2 && si[k + 3] == b && si[k + 4] == b + 2 &&
-                        si[k + 5] == b + 3 && b + 3 < int(sv.size());
-      if (!quad) {
-        k += 3;
-        continue;
+    const render_detail::RgbaSource* picture = c.texture ? &source : nullptr;
+    const int n = int(c.indexCount) / 3 * 3;
+    int pending = 0;     // first index not drawn yet
+    bool queued = true;  // SDL may hold drawing not flushed yet
+    auto drawPending = [&](int upTo) {
+      if (pending < upTo) {
+        ok = sdlDraw(si.data() + pending, upTo - pending);
+        queued = true;
       }
-      if (pending < k) {
-        ok = sdlDraw(si.data() + pending, k - pending);
-        pending = k;
+      pending = upTo;
+      if (queued) SDL_RenderFlush(r.renderer_);
+      queued = false;
+    };
+    auto corners = [&](int k, const SDL_Vertex* out[3]) {
+      for (int j = 0; j < 3; ++j) out[j] = &sv[size_t(si[k + j])];
+    };
+    // SDL pairs a triangle with the next into a rectangle copy; one that may
+    // pair with a neighbour stays SDL's.
+    auto pairs = [&](int k) {
+      if (k < 0 || k + 6 > n) return false;
+      const SDL_Vertex *a[3], *b[3];
+      corners(k, a), corners(k + 3, b);
+      return render_detail::MayFormRectangle(a, b);
+    };
+    for (int k = 0; k + 3 <= n && ok;) {
+      if (k + 6 <= n) {
+        const int b = si[k];
+        const bool quad = si[k + 1] == b + 1 && si[k + 2] == b + 2 && si[k + 3] == b && si[k + 4] == b + 2 &&
+                          si[k + 5] == b + 3 && b + 3 < int(sv.size());
+        if (quad && pairs(k)) {
+          drawPending(k);
+          if (render_detail::DrawUprightQuad(canvas, r.state_->fill, picture, c.blend, sv.data() + b)) {
+            pending = k + 6;
+            r.stats_.directQuads++;
+          }
+          k += 6;
+          continue;
+        }
       }
-      SDL_RenderFlush(r.renderer_);
-      if (render_detail::DrawUprightQuad(canvas, r.state_->fill, c.texture ? &source : nullptr, c.blend,
-                                         sv.data() + b)) {
-        pending = k + 6;
-        r.stats_.directQuads++;
+      if (!pairs(k - 3) && !pairs(k)) {
+        const SDL_Vertex* v[3];
+        corners(k, v);
+        drawPending(k);
+        if (render_detail::DrawTriangle(canvas, r.state_->fill, picture, c.blend, v)) {
+          pending = k + 3;
+          r.stats_.directTriangles++;
+        }
       }
-      k += 6;
+      k += 3;
     }
-    if (ok) ok = sdlDraw(si.data() + pending, n - pending);
+    if (ok) ok = sdlDraw(si.data() + pending, int(c.indexCount) - pending);
   } else {
     ok = sdlDraw(si.data(), int(si.size()));
   }

@@ -23,6 +23,7 @@
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -62,8 +63,9 @@ glm::mat4 WorldToPixels(const Camera& camera, int width, int height);
 struct FrameStats {
   int drawCalls = 0;  // SDL geometry calls
   int triangles = 0;
-  int maskPasses = 0;   // alpha masks composed
-  int directQuads = 0;  // upright quads our own filler drew (off-screen)
+  int maskPasses = 0;       // alpha masks composed
+  int directQuads = 0;      // upright quads our own filler drew (off-screen)
+  int directTriangles = 0;  // single triangles it drew
 };
 
 class Renderer {
@@ -117,8 +119,8 @@ class Renderer {
   void Present();
   // The built-in world layer can be turned off (a UI-only tool).
   void SetWorldLayerEnabled(bool on) { worldLayerEnabled_ = on; }
-  // Off-screen: upright quads are drawn by our own filler straight into the
-  // screen's pixels (the same pixels SDL's software renderer gives, faster).
+  // Off-screen: upright quads and triangles are drawn by our own filler
+  // straight into the screen's pixels (the same pixels SDL's software renderer gives, faster).
   // Off hands everything to SDL (tests compare both ways).
   void SetDirectFill(bool on) { directFill_ = on; }
   // Clear colour when there is no main camera.
@@ -159,8 +161,10 @@ class Renderer {
   void ApplyGameView();
   // With a logical size: the screen's drawing covers the whole output again.
   void ResetView();
-  // Whether our own filler may draw a command of `texture` (null: flat colour) now.
-  bool DirectFillApplies(const Texture* texture) const;
+  // Whether our own filler may draw a command of `texture` (null: flat
+  // colour) now; `prepared` is SDL's side of it once made (its pixel format
+  // decides), null before.
+  bool DirectFillApplies(const Texture* texture, SDL_Texture* prepared) const;
   render_detail::ArgbCanvas Canvas() const;
 
   SDL_Renderer* renderer_ = nullptr;
