@@ -14,9 +14,18 @@ set(DENTIST_PCH_HEADERS
   <random> <ranges> <set> <span> <sstream> <string> <string_view> <thread> <unordered_map> <unordered_set>
   <utility> <variant> <vector> <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/matrix_transform.hpp>)
 
+# The test sources' own optimisation (such as -Og), when set: test code
+# mostly drives the modules, which keep the build type's, and compiles in
+# little more than half the time at -Og.
+set(DENTIST_TEST_OPTIMISATION "" CACHE STRING "Optimisation flag of the test sources alone (empty: the build type's)")
+
 # dentist_use_pch(TARGET KIND): TARGET reuses the precompiled header of KIND
-# ("module" or "test"), made the first time it is asked for.
+# ("module" or "test"), made the first time it is asked for. A test also
+# takes DENTIST_TEST_OPTIMISATION (its header is made with it).
 function(dentist_use_pch target kind)
+  if(kind STREQUAL "test" AND DENTIST_TEST_OPTIMISATION)
+    target_compile_options(${target} PRIVATE ${DENTIST_TEST_OPTIMISATION})
+  endif()
   if(NOT DENTIST_PCH)
     return()
   endif()
@@ -38,6 +47,9 @@ function(dentist_use_pch target kind)
         target_compile_options(${host} PRIVATE -fPIE)
       endif()
       target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
+      if(DENTIST_TEST_OPTIMISATION)
+        target_compile_options(${host} PRIVATE ${DENTIST_TEST_OPTIMISATION})
+      endif()
       list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
     elseif(DENTIST_SHARED_MODULES)
       set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -85,8 +85,19 @@ concept HasOneCallOperator = requires {
 template <class F, size_t N>
 concept LambdaOfArity = HasOneCallOperator<F> && std::tuple_size_v<LambdaArgs<F>>
 == N;
+// The I-th argument type, void past the last one: the deduction guides below
+// name arguments a lambda may not have, and a compiler may form those names
+// before it checks the guide's arity (std::tuple_element would then fail hard).
+template <class Tuple, size_t I, bool = (I < std::tuple_size_v<Tuple>)>
+struct ArgAt {
+  using Type = void;
+};
+template <class Tuple, size_t I>
+struct ArgAt<Tuple, I, true> {
+  using Type = std::tuple_element_t<I, Tuple>;
+};
 template <class F, size_t I>
-using LambdaArg = std::tuple_element_t<I, LambdaArgs<F>>;
+using LambdaArg = typename ArgAt<LambdaArgs<F>, I>::Type;
 
 }  // namespace detail
 
