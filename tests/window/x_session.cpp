@@ -1,5 +1,9 @@
 #include "tests/window/x_session.h"
 
+// The game's headers before Xlib's, whose macros (None, Status...) would
+// rename their enumerators.
+#include "tests/support/game_boot.h"
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,8 +20,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include "tests/support/game_boot.h"
 
 extern char** environ;
 
