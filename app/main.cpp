@@ -27,6 +27,7 @@
 #include "engine/video/video_surface.h"
 #include "game/autoplay/auto_player.h"
 #include "game/base/app_away.h"
+#include "game/base/random_seed.h"
 #include "game/services/ky_back_key.h"
 #include "game/services/ky_native_manager.h"
 #include "game/ui/ui_mgr.h"
@@ -416,6 +417,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The monkey's seed decides the game's own random choices too (the gate's
+  // sums, voice variants, which patient calls), so that the seed replays.
+  if (o.monkey) game::FixRandomSeeds(o.monkeySeed);
   app::GameHost host(o);
   if (!host.ok()) {
     std::fprintf(stderr, "dentist: %s\n", host.error().c_str());

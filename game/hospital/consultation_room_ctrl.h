@@ -28,6 +28,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/scroll_view.h"
 #include "game/ui/custom_btn_event.h"
+#include "game/base/random_seed.h"
 
 namespace game {
 
@@ -112,7 +113,7 @@ class ConsultationRoomCtrl : public engine::Named<ConsultationRoomCtrl> {
   // Each routine keeps going only while it is the latest one started.
   uint64_t voiceGeneration_ = 0;
   engine::Ref<RoomPatientCtrl> speaking_;
-  std::minstd_rand rng_{std::random_device{}()};
+  std::minstd_rand rng_{RandomSeed("waiting-room calls")};
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/prefab/type_registry.h"
 #include "engine/ui/selectable.h"
 #include "game/services/ky_application.h"
+#include "game/base/random_seed.h"
 
 ENGINE_COMPONENT(kytheon::util::MoreAppsIcon) {
   using kytheon::util::MoreAppsIcon;
@@ -19,7 +20,7 @@ ENGINE_COMPONENT(kytheon::util::MoreAppsIcon) {
 namespace kytheon::util {
 namespace {
 std::mt19937_64& IconChoice() {
-  static std::mt19937_64 rng{std::random_device{}()};
+  static std::mt19937_64 rng{game::RandomSeed("more-apps icon")};
   return rng;
 }
 }  // namespace

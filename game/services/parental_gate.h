@@ -21,6 +21,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/base/random_seed.h"
 
 namespace game {
 
@@ -69,7 +70,7 @@ class ParentalGate : public engine::Named<ParentalGate> {
   int second_ = 0;
   std::string typed_;
   bool wired_ = false;
-  std::mt19937 rng_{std::random_device{}()};
+  std::mt19937 rng_{RandomSeed("parental gate")};
 };
 
 }  // namespace game

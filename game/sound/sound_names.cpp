@@ -4,12 +4,13 @@
 #include <random>
 
 #include "engine/core/log.h"
+#include "game/base/random_seed.h"
 
 namespace game {
 namespace {
 
 std::mt19937& Random() {
-  static std::mt19937 rng(std::random_device{}());
+  static std::mt19937 rng(RandomSeed("voice variants"));
   return rng;
 }
 
